@@ -1,3 +1,4 @@
+// DimArray: creation, checked element access and copying.
 #include "app/dim_array.h"
 
 #include "app/runtime.h"

@@ -1,3 +1,4 @@
+// The five globals: made at start, released by the exit callback.
 #include "app/globals.h"
 
 #include <cstring>

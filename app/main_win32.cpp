@@ -1,3 +1,4 @@
+// The Win32 entry point: the program's start, then the runtime's shutdown.
 #include "app/runtime_win32.h"
 #include "app/start.h"
 

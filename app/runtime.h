@@ -1,16 +1,31 @@
-// What the program needs of the GUI runtime it runs on. The lifecycle code uses
-// nothing else, so it also runs over the fake runtime of the native tests.
+// The GUI runtime as the program sees it: blocks, the window and its message
+// loop, the message box, the exit and emergency callbacks, the fatal report and
+// the observer the tests listen through. Nothing here names Win32, so the
+// program also runs over the fake runtime of the native tests.
 #pragma once
 #include <cstdint>
 
 using Subroutine = void (*)();
 
 constexpr int32_t kMainWindowId = 1375797249; // 0x52010001
+// The main window's caption, and the caption of the runtime's error box.
+constexpr wchar_t kProgramTitle[] = L"窗口隐藏工具";
 
 void InitRuntime();
 void SetExitCallback(Subroutine callback);
+// Creates the window of that id with its controls; a failure is fatal.
 void LoadWindow(int32_t windowId);
 void RunMessageLoop();
+// Takes the waiting messages and dispatches each, until the queue is empty or
+// the next is the quit request.
+void ProcessPendingEvents();
+
+// The runtime's message box: no owner, one OK button, task-modal; UTF-8 texts.
+void ShowMessageBox(const char* text, const char* caption);
+
+// Runs `callback` on the way out of a fatal end or a crash, before the process
+// is gone. One callback; a later call replaces it.
+void SetEmergencyCallback(Subroutine callback);
 
 // Blocks come from the process heap and are not zero-filled. A failed
 // allocation is fatal, so callers never see null.
@@ -28,4 +43,11 @@ enum RuntimeErrorCode : int32_t {
 };
 
 // Shows the error, clears the exit callback and ends the process with -1.
-[[noreturn]] void ReportRuntimeError(int32_t code, const char* message);
+// `systemError` is the system's error code behind it, 0 where there is none.
+[[noreturn]] void ReportRuntimeError(int32_t code, const char* message, uint32_t systemError = 0);
+
+// Test hook: told of every raised event, of the exit callback's run, and of a
+// system call that failed where a window was at risk. The program sets none.
+using RuntimeObserver = void (*)(const char* what, int32_t recordId, int32_t a, int32_t b);
+void SetRuntimeObserver(RuntimeObserver observer);
+void NotifyRuntimeObserver(const char* what, int32_t recordId, int32_t a, int32_t b);

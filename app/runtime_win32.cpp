@@ -1,7 +1,8 @@
-#include "app/runtime.h"
+// The GUI runtime on Win32: blocks, the exit and emergency callbacks, the
+// fatal report, the message box and the observer.
 #include "app/runtime_win32.h"
-#include "target/target_system.h"
-#include "ui/window_layer_win32.h"
+
+#include "app/runtime.h"
 
 #include <windows.h>
 
@@ -11,7 +12,8 @@ namespace {
 
 Subroutine g_exitCallback = nullptr;
 RuntimeObserver g_observer = nullptr;
-void (*g_emergency)() = nullptr;
+Subroutine g_emergency = nullptr;
+const WindowLayerEnd* g_layerEnd = nullptr;
 int32_t g_quitCode = 0;
 int32_t g_liveBlocks = 0;
 HANDLE g_heap = nullptr;
@@ -42,7 +44,7 @@ const wchar_t* ErrorText(int32_t code) {
 }
 
 void RunEmergencyCallback() {
-    void (*callback)() = g_emergency;
+    Subroutine callback = g_emergency;
     g_emergency = nullptr; // once, even if it faults itself
     if (callback != nullptr) {
         callback();
@@ -64,8 +66,24 @@ wchar_t* Widen(const char* utf8, wchar_t* out, int size) {
 
 } // namespace
 
-void SetEmergencyCallback(void (*callback)()) {
+void InitRuntime() {
+    SetUnhandledExceptionFilter(OnUnhandledException);
+    g_heap = GetProcessHeap();
+    if (g_heap == nullptr) {
+        ReportRuntimeError(kErrorRuntimeStart, "no process heap", GetLastError());
+    }
+}
+
+void SetExitCallback(Subroutine callback) {
+    g_exitCallback = callback;
+}
+
+void SetEmergencyCallback(Subroutine callback) {
     g_emergency = callback;
+}
+
+void SetWindowLayerEnd(const WindowLayerEnd* end) {
+    g_layerEnd = end;
 }
 
 void ShowMessageBox(const char* text, const char* caption) {
@@ -75,55 +93,6 @@ void ShowMessageBox(const char* text, const char* caption) {
                 MB_OK | MB_TASKMODAL);
 }
 
-void InitRuntime() {
-    SetUnhandledExceptionFilter(OnUnhandledException);
-    g_heap = GetProcessHeap();
-    if (g_heap == nullptr || !InitWindowLayer()) {
-        ReportRuntimeError(kErrorRuntimeStart, "the window layer cannot start");
-    }
-}
-
-void SetExitCallback(Subroutine callback) {
-    g_exitCallback = callback;
-}
-
-void LoadWindow(int32_t windowId) {
-    if (!CreateWindowFromDefinition(windowId)) {
-        ReportRuntimeError(kErrorWindowCreation, "the window cannot be created");
-    }
-}
-
-void RunMessageLoop() {
-    if (!AnyProgramWindow()) {
-        return;
-    }
-    SetMessageLoopEntered();
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (!PreTranslateProgramMessage(&msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    g_quitCode = static_cast<int32_t>(msg.wParam);
-}
-
-void ProcessPendingEvents() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (msg.message == WM_QUIT) {
-            return;
-        }
-        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            return;
-        }
-        if (!PreTranslateProgramMessage(&msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-}
-
 int32_t ShutdownRuntime() {
     Subroutine callback = g_exitCallback;
     g_exitCallback = nullptr;
@@ -131,8 +100,14 @@ int32_t ShutdownRuntime() {
         NotifyRuntimeObserver("exit-callback", 0, 0, 0);
         callback();
     }
-    ReleaseWindowLayer();
+    if (g_layerEnd != nullptr) {
+        g_layerEnd->release();
+    }
     return g_quitCode;
+}
+
+void SetQuitCode(int32_t code) {
+    g_quitCode = code;
 }
 
 void* AllocBlock(uint32_t byteCount) {
@@ -157,21 +132,39 @@ int32_t LiveBlockCount() {
     return g_liveBlocks;
 }
 
-void ReportRuntimeError(int32_t code, const char* message) {
+void ReportRuntimeError(int32_t code, const char* message, uint32_t systemError) {
     wchar_t detail[128];
     Widen(message, detail, 128);
     wchar_t text[320];
-    _snwprintf(text, 320, L"运行时错误 %d：%ls\n(%ls)", static_cast<int>(code), ErrorText(code),
-               detail);
+    if (systemError != 0) {
+        _snwprintf(text, 320, L"运行时错误 %d：%ls\n(%ls; 系统错误 %lu)", static_cast<int>(code),
+                   ErrorText(code), detail, static_cast<unsigned long>(systemError));
+    } else {
+        _snwprintf(text, 320, L"运行时错误 %d：%ls\n(%ls)", static_cast<int>(code), ErrorText(code),
+                   detail);
+    }
     text[319] = L'\0';
-    NotifyRuntimeObserver("runtime-error", 0, code, 0);
-    MessageBoxW(nullptr, text, L"窗口隐藏工具", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    NotifyRuntimeObserver("runtime-error", 0, code, static_cast<int32_t>(systemError));
+    MessageBoxW(nullptr, text, kProgramTitle, MB_OK | MB_ICONERROR | MB_TASKMODAL);
     g_exitCallback = nullptr;
     // No window the tool hid stays hidden, though no clean-up handler runs.
     RunEmergencyCallback();
     // The windows go without their will-be-destroyed handlers.
-    DestroyProgramWindowsSilently();
+    if (g_layerEnd != nullptr) {
+        g_layerEnd->destroySilently();
+    }
     ExitProcess(static_cast<UINT>(-1));
+}
+
+void TraceFailedCall(const char* call, uint32_t lastError) {
+    wchar_t line[96];
+    _snwprintf(line, 96, L"WindowHider: %hs failed, error %lu\n", call,
+               static_cast<unsigned long>(lastError));
+    line[95] = L'\0';
+    OutputDebugStringW(line);
+    char what[64] = "failed ";
+    lstrcpynA(what + 7, call, static_cast<int>(sizeof what) - 7);
+    NotifyRuntimeObserver(what, 0, static_cast<int32_t>(lastError), 0);
 }
 
 void SetRuntimeObserver(RuntimeObserver observer) {

@@ -1,16 +1,28 @@
-// Win32 side of the GUI runtime, beyond the portable interface in runtime.h.
+// The Win32 runtime's own end and the window layer's part in it, beyond the
+// program's interface in runtime.h.
 #pragma once
 #include <cstdint>
 
-// The runtime's shutdown: runs the exit callback once, then clears it. Returns
-// the exit code that the quit request carried.
+// The runtime's shutdown: runs the exit callback once, then clears it, and ends
+// the window layer. Returns the exit code that the quit request carried.
 int32_t ShutdownRuntime();
+
+// The message loop ends with the quit request's code; the shutdown returns it.
+void SetQuitCode(int32_t code);
 
 // Blocks from AllocBlock not yet given back.
 int32_t LiveBlockCount();
 
-// Test hook: told of every raised event and of the exit callback's run. The
-// program itself sets none.
-using RuntimeObserver = void (*)(const char* what, int32_t recordId, int32_t a, int32_t b);
-void SetRuntimeObserver(RuntimeObserver observer);
-void NotifyRuntimeObserver(const char* what, int32_t recordId, int32_t a, int32_t b);
+// How the runtime ends the window layer without knowing it: the layer hands
+// these over when it starts. `release` runs at the shutdown; `destroySilently`
+// at a fatal end, where the windows go without their events.
+struct WindowLayerEnd {
+    void (*release)();
+    void (*destroySilently)();
+};
+void SetWindowLayerEnd(const WindowLayerEnd* end);
+
+// A system call that protects a window failed: a line for a debugger
+// (OutputDebugString), and the observer hears "failed <call>" with the error
+// code. The user sees nothing: the handlers go on as if it had worked.
+void TraceFailedCall(const char* call, uint32_t lastError);

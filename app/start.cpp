@@ -1,8 +1,8 @@
+// The program's start: the runtime, the globals, the window, the message loop.
 #include "app/start.h"
 
 #include "app/globals.h"
 #include "app/runtime.h"
-#include "target/target_system.h"
 
 #include <cfenv>
 
@@ -12,8 +12,6 @@ int32_t StartProgram() {
     std::fesetenv(FE_DFL_ENV);
     InitGlobals();
     SetExitCallback(ReleaseGlobals);
-    // Windows left hidden by a run that was killed come back before anything else.
-    SysShowWindowsOfEndedRuns();
     LoadWindow(kMainWindowId);
     RunMessageLoop();
     return 0;

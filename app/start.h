@@ -1,3 +1,4 @@
+// The program's start routine.
 #pragma once
 #include <cstdint>
 

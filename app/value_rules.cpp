@@ -1,3 +1,4 @@
+// The value rules every handler shares: number and text conversions.
 #include "app/value_rules.h"
 
 #include "app/runtime.h"

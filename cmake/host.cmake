@@ -8,14 +8,16 @@ if(WH_SANITIZE)
         list(APPEND WH_SAN_FLAGS -fsanitize=fuzzer-no-link)
     endif()
 endif()
-target_compile_options(wh_portable PRIVATE ${WH_SAN_FLAGS})
+foreach(layer ${WH_LAYERS})
+    target_compile_options(${layer} PRIVATE ${WH_SAN_FLAGS})
+endforeach()
 
-add_library(wh_host_runtime STATIC tests/host/host_runtime.cpp tests/host/host_window_api.cpp
+# The fake runtime and window system stand where the Win32 sources stand in the
+# program: one archive with the portable layers.
+target_sources(wh_program PRIVATE tests/host/host_runtime.cpp tests/host/host_window_api.cpp
     tests/host/host_system.cpp)
-target_link_libraries(wh_host_runtime PUBLIC wh_portable)
-# The portable code calls the runtime back (blocks, the fatal report).
-target_link_libraries(wh_portable INTERFACE wh_host_runtime)
-target_compile_options(wh_host_runtime PRIVATE ${WH_SAN_FLAGS})
+
+target_compile_options(wh_program PRIVATE ${WH_SAN_FLAGS})
 
 add_executable(host_tests
     tests/host/value_rules_tests.cpp
@@ -26,7 +28,7 @@ add_executable(host_tests
     tests/host/hotkey_tests.cpp)
 target_compile_options(host_tests PRIVATE ${WH_SAN_FLAGS})
 target_link_options(host_tests PRIVATE ${WH_SAN_FLAGS})
-target_link_libraries(host_tests PRIVATE wh_host_runtime GTest::gtest_main)
+target_link_libraries(host_tests PRIVATE wh_program GTest::gtest_main)
 add_test(NAME host_tests COMMAND host_tests)
 
 # libFuzzer targets, clang only; each run is bounded by the caller.
@@ -35,7 +37,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         add_executable(${fuzzer} tests/fuzz/${fuzzer}.cpp)
         target_compile_options(${fuzzer} PRIVATE -fsanitize=fuzzer,address,undefined)
         target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer,address,undefined)
-        target_link_libraries(${fuzzer} PRIVATE wh_host_runtime)
+        target_link_libraries(${fuzzer} PRIVATE wh_program)
     endforeach()
 endif()
 

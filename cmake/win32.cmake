@@ -5,19 +5,17 @@ set(WH_SMALL_CODE -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-
     -fdata-sections)
 set(WH_WIN32_FLAGS -Wall -Wextra -fno-exceptions -fno-rtti -DUNICODE -D_UNICODE -DWINVER=0x0501
     -D_WIN32_WINNT=0x0501 -D_WIN32_IE=0x0600 ${WH_SMALL_CODE})
-target_compile_options(wh_portable PRIVATE -fno-exceptions ${WH_SMALL_CODE})
-
-add_library(wh_win32 STATIC
-    app/runtime_win32.cpp
-    ui/window_layer_win32.cpp
-    ui/images_win32.cpp
-    target/target_system_win32.cpp
-    target/window_marks_win32.cpp
-    hotkeys/hotkey_service_win32.cpp)
-target_link_libraries(wh_win32 PUBLIC wh_portable comctl32 gdi32 user32 kernel32)
-# The portable code calls the runtime back (blocks, the fatal report).
-target_link_libraries(wh_portable INTERFACE wh_win32)
-target_compile_options(wh_win32 PRIVATE ${WH_WIN32_FLAGS})
+foreach(layer ${WH_LAYERS})
+    target_compile_options(${layer} PRIVATE ${WH_WIN32_FLAGS})
+endforeach()
+target_sources(wh_app PRIVATE app/runtime_win32.cpp)
+target_sources(wh_ui PRIVATE ui/window_state_win32.cpp ui/window_creation_win32.cpp
+    ui/window_paint_win32.cpp ui/window_input_win32.cpp ui/window_procs_win32.cpp
+    ui/window_properties_win32.cpp ui/message_loop_win32.cpp ui/images_win32.cpp)
+target_sources(wh_target PRIVATE target/target_system_win32.cpp target/window_marks_win32.cpp)
+target_sources(wh_hotkeys PRIVATE hotkeys/hotkey_service_win32.cpp)
+target_link_libraries(wh_app PUBLIC kernel32)
+target_link_libraries(wh_ui PUBLIC comctl32 gdi32 user32)
 
 # Static runtime: the executable needs no DLL that Windows does not ship.
 # No time stamp in the header, so that two builds of one commit are the same file.
@@ -29,7 +27,7 @@ configure_file(ui/images/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @O
 include_directories(${CMAKE_BINARY_DIR}/generated)
 add_executable(WindowHider WIN32 app/main_win32.cpp ui/images/WindowHider.rc)
 target_compile_options(WindowHider PRIVATE ${WH_WIN32_FLAGS})
-target_link_libraries(WindowHider PRIVATE wh_win32)
+target_link_libraries(WindowHider PRIVATE wh_program)
 target_link_options(WindowHider PRIVATE ${WH_STATIC_LINK} -s -Wl,--gc-sections)
 
 # --- tests under Wine ---
@@ -55,7 +53,7 @@ add_executable(win32_tests
     tests/win32/win32_test_support.cpp
     ui/images/WindowHider.rc)
 target_compile_options(win32_tests PRIVATE -DUNICODE -D_UNICODE -DWINVER=0x0501 -D_WIN32_WINNT=0x0501)
-target_link_libraries(win32_tests PRIVATE wh_win32 GTest::gtest psapi)
+target_link_libraries(win32_tests PRIVATE wh_program GTest::gtest psapi)
 target_link_options(win32_tests PRIVATE ${WH_STATIC_LINK})
 add_test(NAME win32_tests COMMAND win32_tests)
 wh_wine_test(win32_tests)
@@ -63,6 +61,7 @@ wh_wine_test(win32_tests)
 # The probe: a small program that looks at the running tool from outside.
 add_executable(wh_probe tests/e2e/probe.cpp)
 target_compile_options(wh_probe PRIVATE -DUNICODE -D_UNICODE -municode)
+target_include_directories(wh_probe PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(wh_probe PRIVATE ${WH_STATIC_LINK} -municode)
 
 # A window of another process, for the tool to pick, hide and show.
@@ -82,6 +81,18 @@ add_test(NAME e2e_pick
             ${CMAKE_BINARY_DIR}/xcursor)
 wh_wine_test(e2e_pick)
 
+# The texts other programs read from the window, under this run's code page and
+# in a prefix of code page 1252 of their own.
+add_test(NAME e2e_texts_936
+    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_texts.py
+            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> 936)
+wh_wine_test(e2e_texts_936)
+add_test(NAME e2e_texts_1252
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/own-env.sh ${CMAKE_BINARY_DIR}/wine-env-1252 en_US.UTF-8
+            ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_texts.py
+            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> 1252)
+set_tests_properties(e2e_texts_1252 PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
+
 # A native helper that reports the cursor the X display really shows.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/xcursor
     COMMAND cc -O2 -o ${CMAKE_BINARY_DIR}/xcursor ${CMAKE_SOURCE_DIR}/tests/e2e/xcursor.c -lX11 -lXfixes
@@ -90,7 +101,7 @@ add_custom_target(xcursor_tool ALL DEPENDS ${CMAKE_BINARY_DIR}/xcursor)
 
 add_executable(wh_fixture WIN32 tests/e2e/fixture.cpp ui/images/WindowHider.rc)
 target_compile_options(wh_fixture PRIVATE ${WH_WIN32_FLAGS} -municode)
-target_link_libraries(wh_fixture PRIVATE wh_win32)
+target_link_libraries(wh_fixture PRIVATE wh_program)
 target_link_options(wh_fixture PRIVATE ${WH_STATIC_LINK} -municode)
 
 add_test(NAME executable COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/exe/test_executable.py
@@ -102,6 +113,7 @@ set_tests_properties(reproducible_build PROPERTIES TIMEOUT 600)
 
 add_executable(wh_poke tests/e2e/poke.cpp)
 target_compile_options(wh_poke PRIVATE -DUNICODE -D_UNICODE -municode)
+target_include_directories(wh_poke PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(wh_poke PRIVATE ${WH_STATIC_LINK} -municode)
 add_test(NAME e2e_hotkeys
     COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_hotkeys.py
@@ -118,7 +130,7 @@ wh_wine_test(e2e_reliability)
 add_executable(win32_soak tests/soak/soak_tests.cpp tests/win32/win32_test_support.cpp
     ui/images/WindowHider.rc)
 target_compile_options(win32_soak PRIVATE -DUNICODE -D_UNICODE -DWINVER=0x0501 -D_WIN32_WINNT=0x0501)
-target_link_libraries(win32_soak PRIVATE wh_win32 GTest::gtest psapi shell32)
+target_link_libraries(win32_soak PRIVATE wh_program GTest::gtest psapi shell32)
 target_link_options(win32_soak PRIVATE ${WH_STATIC_LINK})
 add_test(NAME soak_short COMMAND win32_soak --cycles=1000 --picks=100)
 wh_wine_test(soak_short)

@@ -1,12 +1,17 @@
+// The hotkey service on Win32: RegisterHotKey on the owner window, whose
+// WM_HOTKEY a subclass turns into the receiver's feedback message.
 #include "hotkeys/hotkey_service.h"
 
 #include "hotkeys/key_presses.h"
+#include "ui/window_definition.h"
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 namespace {
 
-constexpr UINT kFeedbackMessage = WM_APP + 0x75;
+constexpr UINT_PTR kSubclassId = 0x5748;
 constexpr UINT_PTR kReleaseTimer = 0x5748; // polls held keys; runs only while one is held
 constexpr UINT kReleasePollMs = 15;
 #ifndef MOD_NOREPEAT
@@ -18,13 +23,19 @@ struct Registered {
     int32_t virtualKey;
 };
 
-int32_t g_nextId = kFirstHotkeyId;
-HWND g_owner = nullptr;
-HWND g_receiver = nullptr;
-WNDPROC g_previous = nullptr;
-Registered g_keys[16];
-int g_keyCount = 0;
-KeyPresses g_presses;
+// Everything the service keeps. The program has one owner; tests open several
+// in turn, and a new owner starts a new set of keys.
+struct HotkeyService {
+    static constexpr int kMaxKeys = 16;
+    int32_t nextId = kFirstHotkeyId;
+    HWND owner = nullptr;
+    HWND receiver = nullptr;
+    Registered keys[kMaxKeys] = {};
+    int keyCount = 0;
+    KeyPresses presses;
+};
+
+HotkeyService g_service;
 
 UINT SystemModifiers(int32_t code) {
     if (code < 0 || code > 7) {
@@ -38,41 +49,46 @@ UINT SystemModifiers(int32_t code) {
 }
 
 int32_t KeyOf(WPARAM id) {
-    for (int k = 0; k < g_keyCount; ++k) {
-        if (g_keys[k].id == static_cast<int32_t>(id)) {
-            return g_keys[k].virtualKey;
+    for (int k = 0; k < g_service.keyCount; ++k) {
+        if (g_service.keys[k].id == static_cast<int32_t>(id)) {
+            return g_service.keys[k].virtualKey;
         }
     }
     return 0;
 }
 
 void PollReleasedKeys(HWND owner) {
-    for (int k = 0; k < g_keyCount; ++k) {
-        if ((GetAsyncKeyState(g_keys[k].virtualKey) & 0x8000) == 0) {
-            g_presses.Released(g_keys[k].virtualKey);
+    for (int k = 0; k < g_service.keyCount; ++k) {
+        if ((GetAsyncKeyState(g_service.keys[k].virtualKey) & 0x8000) == 0) {
+            g_service.presses.Released(g_service.keys[k].virtualKey);
         }
     }
-    if (!g_presses.AnyHeld()) {
+    if (!g_service.presses.AnyHeld()) {
         KillTimer(owner, kReleaseTimer);
     }
 }
 
 void OnHotkey(HWND owner, WPARAM id) {
-    if (static_cast<int32_t>(id) < kFirstHotkeyId || static_cast<int32_t>(id) >= g_nextId) {
+    if (static_cast<int32_t>(id) < kFirstHotkeyId || static_cast<int32_t>(id) >= g_service.nextId) {
         return;
     }
     // A held key repeats WM_HOTKEY; only a press after a release acts.
     const int32_t key = KeyOf(id);
-    if (key != 0 && !g_presses.Press(key)) {
+    if (key != 0 && !g_service.presses.Press(key)) {
         return;
     }
     if (key != 0) {
         SetTimer(owner, kReleaseTimer, kReleasePollMs, nullptr);
     }
-    SendMessageA(g_receiver, kFeedbackMessage, id, 0);
+    SendMessageW(g_service.receiver, kFeedbackMessage, id, 0);
 }
 
-LRESULT CALLBACK ServiceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+void OnOwnerGone(HWND owner);
+
+// A subclass keeps the owner a Unicode window, so its texts reach other
+// programs whatever their code page.
+LRESULT CALLBACK ServiceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR) {
     switch (message) {
     case WM_HOTKEY:
         OnHotkey(hwnd, wParam);
@@ -83,25 +99,33 @@ LRESULT CALLBACK ServiceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         break;
+    case WM_NCDESTROY:
+        OnOwnerGone(hwnd);
+        break;
     default:
         break;
     }
-    return CallWindowProcA(g_previous, hwnd, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+void OnOwnerGone(HWND owner) {
+    RemoveWindowSubclass(owner, ServiceProc, kSubclassId);
+    if (g_service.owner == owner) {
+        g_service.owner = nullptr;
+    }
 }
 
 } // namespace
 
 int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int32_t virtualKey) {
-    const int32_t id = g_nextId++;
+    const int32_t id = g_service.nextId++;
     auto* window = static_cast<HWND>(owner);
-    g_receiver = static_cast<HWND>(receiver);
-    // Installed once per owner: the program has one, tests open several in turn.
-    if (g_owner != window) {
-        g_owner = window;
-        g_keyCount = 0;
-        g_presses = KeyPresses();
-        g_previous = reinterpret_cast<WNDPROC>(
-            SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(ServiceProc)));
+    g_service.receiver = static_cast<HWND>(receiver);
+    if (g_service.owner != window) {
+        g_service.owner = window;
+        g_service.keyCount = 0;
+        g_service.presses = KeyPresses();
+        SetWindowSubclass(window, ServiceProc, kSubclassId, 0);
     }
     const UINT flags = SystemModifiers(modifiers);
     // Systems before Windows 7 refuse MOD_NOREPEAT: then the same id without it.
@@ -112,12 +136,12 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
     if (!ok) {
         return 0;
     }
-    if (g_keyCount < 16) {
-        g_keys[g_keyCount++] = {id, virtualKey};
+    if (g_service.keyCount < HotkeyService::kMaxKeys) {
+        g_service.keys[g_service.keyCount++] = {id, virtualKey};
     }
     return id;
 }
 
 bool AnyHotkeyHeld() {
-    return g_presses.AnyHeld();
+    return g_service.presses.AnyHeld();
 }

@@ -1,3 +1,4 @@
+// Telling a new hotkey press from the repeats of a held key.
 #include "hotkeys/key_presses.h"
 
 bool KeyPresses::Press(int32_t virtualKey) {

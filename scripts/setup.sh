@@ -42,11 +42,15 @@ if [ -n "$missing" ]; then
     apt-get install -y -qq --no-install-recommends $list
 fi
 
-if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$'; then
-    sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
-    grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' >>/etc/locale.gen
-    locale-gen >/dev/null
-fi
+# Wine takes its ANSI code page from the locale: 936 for the Chinese one the
+# tests run in, 1252 for the English one that checks the texts elsewhere.
+for loc in zh_CN en_US; do
+    if ! locale -a 2>/dev/null | grep -qi "^$loc\.utf8\$"; then
+        sed -i "s/^# *$loc.UTF-8 UTF-8/$loc.UTF-8 UTF-8/" /etc/locale.gen
+        grep -q "^$loc.UTF-8 UTF-8" /etc/locale.gen || echo "$loc.UTF-8 UTF-8" >>/etc/locale.gen
+        locale-gen >/dev/null
+    fi
+done
 
 # Some machines (this sandbox among them) run a kernel that cannot execute 32-bit
 # x86 code. Wine's 32-bit side then runs under qemu's user-mode emulator instead.

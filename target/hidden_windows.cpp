@@ -1,3 +1,4 @@
+// The set of windows this run has hidden: remembered, marked, shown again.
 #include "target/hidden_windows.h"
 
 #include "app/runtime.h"

@@ -1,19 +1,8 @@
-// Picking the target window, hiding, showing and restoring it.
+// Picking the target window, hiding, showing and restoring it: the handlers of
+// ui/window_events.h, and what the hotkeys and the hidden set share with them.
 #pragma once
 #include "target/target_system.h"
-
-#include <cstdint>
-
-void OnPickPress(int32_t x, int32_t y, int32_t keyState);
-void OnPickMove(int32_t x, int32_t y, int32_t keyState);
-void OnPickRelease(int32_t x, int32_t y, int32_t keyState);
-// The pick's mouse capture was taken away before the release.
-void OnPickCaptureLost();
-
-void HideTarget();
-void ShowTarget();
-void ToggleToolWindow();
-void OnMainWindowClosing();
+#include "ui/window_events.h"
 
 // The target update with SWP_SHOWWINDOW for any window: its own place and size.
 void ShowWindowInPlace(WindowHandle window);

@@ -1,5 +1,5 @@
-// The system functions the target handlers call by name, and the runtime's
-// operations they use. Handles are 32-bit values, as on the 32-bit system.
+// The system functions the target handlers call by name. Handles are 32-bit
+// values, as on the 32-bit system.
 #pragma once
 #include <cstdint>
 
@@ -21,7 +21,9 @@ void SysScreenToParent(WindowHandle window, int32_t* x, int32_t* y);
 
 // A mark on each window this run hides, naming the run (its process and start
 // time), so that if the run is killed before it can show the window again, the
-// next run can. It lives only on the window.
+// next run can. It lives only on the window, as two window properties.
+constexpr wchar_t kMarkProcessProperty[] = L"WindowHider.HiddenBy.Process";
+constexpr wchar_t kMarkStartProperty[] = L"WindowHider.HiddenBy.Start"; // ms, low 32 bits
 void SysMarkHidden(WindowHandle window);
 void SysUnmarkHidden(WindowHandle window);
 // Shows again every window marked by a run that has ended, and removes its
@@ -31,17 +33,6 @@ void SysShowWindowsOfEndedRuns();
 // The pointer's position in screen coordinates.
 int32_t CurrentMouseX();
 int32_t CurrentMouseY();
-
-// Takes the waiting messages and dispatches each, until the queue is empty or
-// the next is the quit request.
-void ProcessPendingEvents();
-
-// The runtime's message box: no owner, one OK button, task-modal; UTF-8 texts.
-void ShowMessageBox(const char* text, const char* caption);
-
-// Runs `callback` on the way out of a fatal end or a crash, before the process
-// is gone. One callback; a later call replaces it.
-void SetEmergencyCallback(void (*callback)());
 
 constexpr uint32_t kSwpShowWindow = 0x0040;
 constexpr uint32_t kSwpHideWindow = 0x0080;

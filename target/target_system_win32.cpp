@@ -1,4 +1,6 @@
+// The system functions of the target handlers on Win32.
 #include "app/globals.h"
+#include "app/runtime_win32.h"
 #include "target/target_system.h"
 
 #include <windows.h>
@@ -35,7 +37,9 @@ void SysGetWindowRect(WindowHandle window, TargetRectangle* rect) {
 
 void SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
                      int32_t width, int32_t height, uint32_t flags) {
-    SetWindowPos(Hwnd(window), Hwnd(insertAfter), x, y, width, height, flags);
+    if (!SetWindowPos(Hwnd(window), Hwnd(insertAfter), x, y, width, height, flags)) {
+        TraceFailedCall("SetWindowPos", GetLastError());
+    }
 }
 
 void SysScreenToParent(WindowHandle window, int32_t* x, int32_t* y) {

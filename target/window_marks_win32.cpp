@@ -1,5 +1,6 @@
 // Marks on the windows a run hides. A mark is two window properties: the
 // process id and the process's start time, since a process id can be reused.
+#include "app/runtime_win32.h"
 #include "target/target_system.h"
 #include "ui/handles_win32.h"
 
@@ -7,8 +8,6 @@
 
 namespace {
 
-constexpr wchar_t kMarkProcess[] = L"WindowHider.HiddenBy.Process";
-constexpr wchar_t kMarkStart[] = L"WindowHider.HiddenBy.Start";
 // How long the start waits for restored windows to show; a program that is
 // not answering shows its window later, when it takes its messages again.
 constexpr DWORD kRestoreWaitMs = 2000;
@@ -49,14 +48,16 @@ struct Mark {
 };
 
 bool ReadMark(HWND hwnd, Mark* mark) {
-    mark->process = static_cast<DWORD>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkProcess)));
-    mark->start = static_cast<DWORD>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkStart)));
+    mark->process =
+        static_cast<DWORD>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkProcessProperty)));
+    mark->start =
+        static_cast<DWORD>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkStartProperty)));
     return mark->process != 0;
 }
 
 void RemoveMark(HWND hwnd) {
-    RemovePropW(hwnd, kMarkProcess);
-    RemovePropW(hwnd, kMarkStart);
+    RemovePropW(hwnd, kMarkProcessProperty);
+    RemovePropW(hwnd, kMarkStartProperty);
 }
 
 bool RunHasEnded(const Mark& mark) {
@@ -116,8 +117,12 @@ bool HasVisibleStyle(HWND hwnd) {
 
 void SysMarkHidden(WindowHandle window) {
     HWND hwnd = Hwnd(window);
-    SetPropW(hwnd, kMarkProcess, reinterpret_cast<HANDLE>(uintptr_t{GetCurrentProcessId()}));
-    SetPropW(hwnd, kMarkStart, reinterpret_cast<HANDLE>(uintptr_t{OwnStamp()}));
+    // Without its mark a window hidden now is lost if the tool is killed.
+    if (!SetPropW(hwnd, kMarkProcessProperty,
+                  reinterpret_cast<HANDLE>(uintptr_t{GetCurrentProcessId()})) ||
+        !SetPropW(hwnd, kMarkStartProperty, reinterpret_cast<HANDLE>(uintptr_t{OwnStamp()}))) {
+        TraceFailedCall("SetPropW", GetLastError());
+    }
 }
 
 void SysUnmarkHidden(WindowHandle window) {

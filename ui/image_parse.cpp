@@ -1,3 +1,4 @@
+// Reading icon and cursor files from untrusted bytes, every length checked.
 #include "ui/image_parse.h"
 
 #include "app/dim_array.h"

@@ -1,3 +1,4 @@
+// Pictures, pointers and the program icon made from byte values on Win32.
 #include "ui/images.h"
 
 #include "app/runtime.h"

@@ -1,15 +1,15 @@
+// The main window and its controls as data, with the handlers its events run.
 #include "ui/window_definition.h"
 
 #include "app/runtime.h"
-#include "hotkeys/hotkey_handlers.h"
-#include "target/target_handlers.h"
+#include "ui/window_events.h"
 
 namespace {
 
 const WindowRow kMainWindow = {
     kMainWindowId,
     kWindowRecordId,
-    L"窗口隐藏工具",
+    kProgramTitle,
     50,
     50,
     254,
@@ -28,23 +28,25 @@ const WindowRow kMainWindow = {
 
 // Creation order; the stacking order is the reverse.
 const ControlRow kControls[] = {
-    {ControlKind::PictureBox, "图片框1", kPictureBox1, 100, 207, 3, 32, 32, L"", 0x000000,
-     kButtonFaceColour, true, false},
-    {ControlKind::Label, "标签1", kLabel1, 110, 9, 7, 23, 24, L"窗口", 0x000000, kButtonFaceColour,
-     false, false},
-    {ControlKind::Label, "编辑框1", kEditBox1, 120, 39, 7, 161, 24, L"", 0x800000, 0xECECEC, true,
-     false},
-    {ControlKind::OwnerDrawButton, "按钮1", kButton1, 130, 10, 51, 73, 40, L"F1 隐藏窗口", 0, 0,
-     false, true},
-    {ControlKind::OwnerDrawButton, "按钮2", kButton2, 140, 90, 51, 73, 40, L"F2 显示窗口", 0, 0,
-     false, true},
-    {ControlKind::OwnerDrawButton, "超按钮3", kSuperButton3, 150, 170, 51, 73, 40, L"F3 隐藏工具",
+    {ControlKind::PictureBox, "图片框1", kPictureBox1, kChildPictureBox1, 207, 3, 32, 32, L"",
+     0x000000, kButtonFaceColour, true, false},
+    {ControlKind::Label, "标签1", kLabel1, kChildLabel1, 9, 7, 23, 24, L"窗口", 0x000000,
+     kButtonFaceColour, false, false},
+    {ControlKind::Label, "编辑框1", kEditBox1, kChildEditBox1, 39, 7, 161, 24, L"", 0x800000,
+     0xECECEC, true, false},
+    {ControlKind::OwnerDrawButton, "按钮1", kButton1, kChildButton1, 10, 51, 73, 40, L"F1 隐藏窗口",
      0, 0, false, true},
+    {ControlKind::OwnerDrawButton, "按钮2", kButton2, kChildButton2, 90, 51, 73, 40, L"F2 显示窗口",
+     0, 0, false, true},
+    {ControlKind::OwnerDrawButton, "超按钮3", kSuperButton3, kChildSuperButton3, 170, 51, 73, 40,
+     L"F3 隐藏工具", 0, 0, false, true},
 };
 
 const ButtonColours kButtonColours = {0x000000, 0xFCFDDF, 0x000000, 0xF7F999, 0x000000, 0xFCFDDF};
 
 const EventBinding kBindings[] = {
+    // Windows left hidden by a run that was killed come back before anything else.
+    {kWindowRecordId, EventKind::Loading, OnMainWindowLoading, nullptr, nullptr},
     {kWindowRecordId, EventKind::Created, OnMainWindowCreated, nullptr, nullptr},
     {kWindowRecordId, EventKind::WillBeDestroyed, OnMainWindowClosing, nullptr, nullptr},
     {kButton1, EventKind::Clicked, HideTarget, nullptr, nullptr},

@@ -15,7 +15,12 @@ enum class EventKind : uint8_t {
     LeftButtonUp,
     MouseMove,
     CaptureLost, // the mouse capture was taken away from the control
+    Loading,     // the window is about to be created
 };
+
+// The label's feedback message: another part of the program sends it to have a
+// handler run before the sender goes on.
+constexpr unsigned kFeedbackMessage = 0x8075; // WM_APP + 0x75
 
 // Colours are 0x00BBGGRR; this value stands for the system's button face.
 constexpr uint32_t kButtonFaceColour = 0xFF000000u;
@@ -27,6 +32,18 @@ constexpr int32_t kEditBox1 = 369164470;       // 编辑框1 (a label)
 constexpr int32_t kButton1 = 369164474;        // 按钮1
 constexpr int32_t kButton2 = 369164475;        // 按钮2
 constexpr int32_t kSuperButton3 = 369164476;   // 超按钮3
+
+// The window classes, as other programs find the window by them.
+constexpr wchar_t kMainWindowClass[] = L"WindowHiderMain";
+constexpr wchar_t kLabelClass[] = L"WindowHiderLabel";
+
+// The controls' child ids (GetDlgCtrlID), as other programs see them.
+constexpr int16_t kChildPictureBox1 = 100;
+constexpr int16_t kChildLabel1 = 110;
+constexpr int16_t kChildEditBox1 = 120;
+constexpr int16_t kChildButton1 = 130;
+constexpr int16_t kChildButton2 = 140;
+constexpr int16_t kChildSuperButton3 = 150;
 
 struct ButtonColours {
     uint32_t normalText, normalBack, hotText, hotBack, focusText, focusBack;

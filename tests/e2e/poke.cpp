@@ -6,6 +6,8 @@
 //                                    then print how many presses reached it
 //   wh_poke hang <decimal hwnd>      make a wh_target_app stop taking messages; hung=1 once it has
 //   wh_poke wake                     let the hung wh_target_app take its messages again
+#include "ui/window_definition.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -15,7 +17,7 @@
 namespace {
 
 HWND Tool() {
-    return FindWindowW(L"WindowHiderMain", nullptr);
+    return FindWindowW(kMainWindowClass, nullptr);
 }
 
 struct BoxCount {
@@ -66,13 +68,13 @@ int CloseBox() {
 
 int Feedback(long id) {
     HWND tool = Tool();
-    HWND label = tool != nullptr ? GetDlgItem(tool, 110) : nullptr;
+    HWND label = tool != nullptr ? GetDlgItem(tool, kChildLabel1) : nullptr;
     if (label == nullptr) {
         std::printf("label=0\n");
         return 1;
     }
     DWORD_PTR result = 0;
-    const LRESULT sent = SendMessageTimeoutW(label, WM_APP + 0x75, static_cast<WPARAM>(id), 0,
+    const LRESULT sent = SendMessageTimeoutW(label, kFeedbackMessage, static_cast<WPARAM>(id), 0,
                                              SMTO_ABORTIFHUNG, 5000, &result);
     std::printf("sent=%d result=%lu\n", sent != 0, static_cast<unsigned long>(result));
     return sent != 0 ? 0 : 1;

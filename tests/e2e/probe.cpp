@@ -12,6 +12,9 @@
 //   topmost wh_probe close <decimal hwnd>   posts WM_CLOSE to a window wh_probe tools every main
 //   window of the tool, by handle and process id
 // Exit code 1 also when there is no main window (or no close button); 2 on bad usage.
+#include "target/target_system.h"
+#include "ui/window_definition.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -21,8 +24,6 @@
 #include <string>
 
 namespace {
-
-constexpr wchar_t kMainClass[] = L"WindowHiderMain";
 
 void Out(const std::string& line) {
     std::string s = line + "\n";
@@ -98,7 +99,7 @@ std::string ClassOf(HWND hwnd) {
 }
 
 HWND MainWindow() {
-    return FindWindowW(kMainClass, nullptr);
+    return FindWindowW(kMainWindowClass, nullptr);
 }
 
 int ShowWindowFacts() {
@@ -130,6 +131,14 @@ int ShowWindowFacts() {
     const bool answers =
         SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
     Out(std::string("responding=") + (answers ? "1" : "0"));
+    // The text as any other program asks the window itself for it, across
+    // processes and through this system's ANSI code page if the window is ANSI.
+    wchar_t text[256] = L"";
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        5000, &result);
+    Out("wm_gettext=" + Utf8(text));
+    Out(std::string("unicode=") + (IsWindowUnicode(hwnd) ? "1" : "0"));
+    Out("acp=" + std::to_string(GetACP()));
     return 0;
 }
 
@@ -328,16 +337,15 @@ int ShowAnyWindow(const wchar_t* handleText) {
     // Its own visible style: a child of a hidden parent is not "visible" but is shown.
     Out(std::string("shown=") + ((GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0 ? "1" : "0"));
     // The mark a run of the tool leaves on a window it hides.
-    const auto process =
-        reinterpret_cast<uintptr_t>(GetPropW(hwnd, L"WindowHider.HiddenBy.Process"));
-    const auto start = reinterpret_cast<uintptr_t>(GetPropW(hwnd, L"WindowHider.HiddenBy.Start"));
+    const auto process = reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkProcessProperty));
+    const auto start = reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkStartProperty));
     Out(process == 0 ? std::string("mark=none")
                      : "mark=" + std::to_string(process) + "," + std::to_string(start));
     return 0;
 }
 
 BOOL CALLBACK ListTool(HWND hwnd, LPARAM) {
-    if (ClassOf(hwnd) == "WindowHiderMain") {
+    if (ClassOf(hwnd) == Utf8(kMainWindowClass)) {
         DWORD process = 0;
         GetWindowThreadProcessId(hwnd, &process);
         Out("tool=" + std::to_string(reinterpret_cast<uintptr_t>(hwnd)) + "," +

@@ -1,7 +1,6 @@
 #include "app/runtime.h"
-#include "hotkeys/hotkey_handlers.h"
-#include "target/target_handlers.h"
 #include "ui/window_definition.h"
+#include "ui/window_events.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +102,7 @@ TEST(WindowDefinition, EventBindings) {
         MouseHandler mouse;
         FeedbackHandler feedback;
     } expected[] = {
+        {kWindowRecordId, EventKind::Loading, OnMainWindowLoading, nullptr, nullptr},
         {kWindowRecordId, EventKind::Created, OnMainWindowCreated, nullptr, nullptr},
         {kWindowRecordId, EventKind::WillBeDestroyed, OnMainWindowClosing, nullptr, nullptr},
         {kButton1, EventKind::Clicked, HideTarget, nullptr, nullptr},

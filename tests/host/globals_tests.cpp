@@ -122,8 +122,9 @@ TEST_F(GlobalsTest, StartProgramRunsInOrderAndGlobalsExistForTheCreatedEvent) {
     std::fesetround(FE_UPWARD);
     EXPECT_EQ(StartProgram(), 0);
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    // The windows of ended runs come back while the window loads, before it exists.
     const std::vector<std::string> expected = {"InitRuntime", "SetExitCallback",
-                                               "ShowWindowsOfEndedRuns", "LoadWindow 1375797249",
+                                               "LoadWindow 1375797249", "ShowWindowsOfEndedRuns",
                                                "RunMessageLoop"};
     EXPECT_EQ(Host().calls, expected);
     EXPECT_EQ(countSeenAtLoad, 3);

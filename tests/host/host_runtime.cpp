@@ -1,5 +1,7 @@
 #include "tests/host/host_runtime.h"
 
+#include "ui/window_definition.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,14 @@ void SetExitCallback(Subroutine callback) {
 
 void LoadWindow(int32_t windowId) {
     Host().calls.push_back("LoadWindow " + std::to_string(windowId));
+    // As the window layer does: the loading event before the window is made.
+    const WindowDefinition* definition = FindWindowDefinition(windowId);
+    const EventBinding* loading =
+        definition != nullptr ? FindBinding(*definition, kWindowRecordId, EventKind::Loading)
+                              : nullptr;
+    if (loading != nullptr && loading->plain != nullptr) {
+        loading->plain();
+    }
     if (Host().onLoadWindow != nullptr) {
         Host().onLoadWindow();
     }
@@ -68,8 +78,9 @@ void FreeBlock(void* block) {
     std::free(block);
 }
 
-void ReportRuntimeError(int32_t code, const char* message) {
-    std::fprintf(stderr, "runtime error %d: %s\n", static_cast<int>(code), message);
+void ReportRuntimeError(int32_t code, const char* message, uint32_t systemError) {
+    std::fprintf(stderr, "runtime error %d: %s (system error %u)\n", static_cast<int>(code),
+                 message, static_cast<unsigned>(systemError));
     Host().exitCallback = nullptr;
     _exit(255); // -1 as a process exit status
 }

@@ -12,7 +12,8 @@ struct HostRuntime {
     std::vector<std::string> calls;
     std::vector<const void*> freed; // in order
     Subroutine exitCallback = nullptr;
-    // What LoadWindow does inside the fake: the created event's stand-in.
+    // What LoadWindow does inside the fake after the loading event: the
+    // created event's stand-in.
     void (*onLoadWindow)() = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "tests/host/host_system.h"
 
 #include "app/globals.h"
+#include "app/runtime.h"
 #include "hotkeys/hotkey_service.h"
 #include "tests/host/host_runtime.h"
 

@@ -1,31 +1,13 @@
-#include "app/globals.h"
 #include "hotkeys/hotkey_handlers.h"
 #include "hotkeys/key_presses.h"
-#include "target/hidden_windows.h"
-#include "tests/host/host_runtime.h"
-#include "tests/host/host_system.h"
-#include "ui/window_api.h"
-#include "ui/window_definition.h"
-
-#include <gtest/gtest.h>
+#include "tests/host/handler_fixture.h"
 
 #include <cstring>
 
 namespace {
 
-class HotkeyTest : public ::testing::Test {
+class HotkeyTest : public HandlerTest {
   protected:
-    void SetUp() override {
-        ResetHost();
-        ResetSystem();
-        InitGlobals();
-        System().properties[{kWindowRecordId, kPropVisible}] = 1;
-    }
-    void TearDown() override {
-        ShowEveryRememberedWindow();
-        ReleaseGlobals();
-        EXPECT_EQ(Host().live, 0) << "blocks left behind";
-    }
     static std::vector<int32_t> Ids() {
         return {Element<int32_t>(HotkeyIds, 1), Element<int32_t>(HotkeyIds, 2),
                 Element<int32_t>(HotkeyIds, 3)};

@@ -1,13 +1,6 @@
-#include "app/globals.h"
-#include "target/hidden_windows.h"
 #include "target/target_handlers.h"
-#include "tests/host/host_runtime.h"
-#include "tests/host/host_system.h"
+#include "tests/host/handler_fixture.h"
 #include "ui/image_constants.h"
-#include "ui/window_api.h"
-#include "ui/window_definition.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -15,21 +8,12 @@ namespace {
 
 constexpr WindowHandle kA = 0x10010, kB = 0x20020;
 
-class TargetTest : public ::testing::Test {
+class TargetTest : public HandlerTest {
   protected:
     void SetUp() override {
-        ResetHost();
-        ResetSystem();
-        InitGlobals();
-        PickActive = 0;
+        HandlerTest::SetUp();
         System().windows[kA] = {100, 50, 400, 250, "Window A"};
         System().windows[kB] = {10, 20, 30, 40, "Window B"};
-        System().properties[{kWindowRecordId, kPropVisible}] = 1;
-    }
-    void TearDown() override {
-        ShowEveryRememberedWindow();
-        ReleaseGlobals();
-        EXPECT_EQ(Host().live, 0) << "blocks left behind";
     }
     static void Pick(WindowHandle window) {
         OnPickPress(1, 1, 0);

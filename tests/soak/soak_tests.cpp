@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "app/runtime_win32.h"
+#include "ui/window_definition.h"
 #include "ui/handles_win32.h"
 
 #include <psapi.h>
@@ -20,8 +21,8 @@ namespace {
 int g_cycles = 10000;
 int g_picks = 1000;
 
-constexpr int kPicture = 100;
-constexpr int kEdit = 120;
+constexpr int kPicture = kChildPictureBox1;
+constexpr int kEdit = kChildEditBox1;
 constexpr RECT kTargetPlace = {40, 40, 280, 200};
 
 struct Figures {

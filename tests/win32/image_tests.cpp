@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kPicture = 100;
+constexpr int kPicture = kChildPictureBox1;
 
 class ImageTest : public ToolWindowTest {
   protected:

@@ -25,27 +25,13 @@ void LogToFile(const char* what, int32_t recordId, int32_t a, int32_t b) {
     }
 }
 
-// Closes the error box as a user would, once it is up.
-DWORD WINAPI CloseErrorBox(void*) {
-    for (int tries = 0; tries < 600; ++tries) {
-        HWND box = FindWindowW(L"#32770", L"窗口隐藏工具");
-        if (box != nullptr) {
-            LogToFile("error-box", 0, 0, 0);
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-            return 0;
-        }
-        Sleep(50);
-    }
-    return 1;
-}
-
 void ReadPastTheEndWithTheWindowOpen() {
     SetRuntimeObserver(LogToFile);
     InitRuntime();
     InitGlobals();
     SetExitCallback(ReleaseGlobals);
     LoadWindow(kMainWindowId);
-    CreateThread(nullptr, 0, CloseErrorBox, nullptr, 0, nullptr);
+    CloseErrorBoxOnceUp([] { LogToFile("error-box", 0, 0, 0); });
     Element<Text>(TargetHandleText, 3); // two elements only
     LogToFile("returned", 0, 0, 0);
     std::exit(3);

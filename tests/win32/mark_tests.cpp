@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr wchar_t kMarkProcess[] = L"WindowHider.HiddenBy.Process";
-constexpr wchar_t kMarkStart[] = L"WindowHider.HiddenBy.Start";
+constexpr const wchar_t* kMarkProcess = kMarkProcessProperty;
+constexpr const wchar_t* kMarkStart = kMarkStartProperty;
 
 WindowHandle Handle(HWND hwnd) {
     return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(hwnd));

@@ -18,19 +18,6 @@
 
 namespace {
 
-// Closes the fatal error box as a user would, once it is up.
-DWORD WINAPI CloseErrorBox(void*) {
-    for (int tries = 0; tries < 600; ++tries) {
-        HWND box = FindWindowW(L"#32770", L"窗口隐藏工具");
-        if (box != nullptr) {
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-            return 0;
-        }
-        Sleep(50);
-    }
-    return 1;
-}
-
 // In the death test's child: the tool's window, the target (the parent's
 // window, named in the environment) picked and hidden.
 void OpenToolAndHideTheTarget() {
@@ -55,7 +42,7 @@ void OpenToolAndHideTheTarget() {
 
 void HideThenFatalError() {
     OpenToolAndHideTheTarget();
-    CreateThread(nullptr, 0, CloseErrorBox, nullptr, 0, nullptr);
+    CloseErrorBoxOnceUp();
     Element<Text>(TargetHandleText, 3);
     std::exit(3);
 }
@@ -113,7 +100,7 @@ TEST(TargetRestoreDeathTest, NoWindowStaysHiddenAfterAFatalEndOrACrash) {
 using PickTest = ToolWindowTest;
 
 TEST_F(PickTest, TakingTheCaptureAwayEndsThePick) {
-    HWND box = Control(100);
+    HWND box = Control(kChildPictureBox1);
     SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(PickActive, 1);
     EXPECT_EQ(GetCapture(), box);
@@ -137,7 +124,7 @@ namespace {
 
 TEST_F(PickTest, TheThirdButtonHidesAndShowsTheTool) {
     HWND main = MainWindow();
-    SendMessageW(Control(150), BM_CLICK, 0, 0);
+    SendMessageW(Control(kChildSuperButton3), BM_CLICK, 0, 0);
     EXPECT_WITHIN(3000, !IsWindowVisible(main));
     EXPECT_FALSE(IsWindowVisible(main)) << "a click on 超按钮3 hides the tool";
     ToggleToolWindow();

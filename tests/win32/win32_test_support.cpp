@@ -70,6 +70,32 @@ DWORD WINAPI ThreadWindow::Run(void* self) {
     return 0;
 }
 
+namespace {
+
+void (*g_errorBoxSeen)() = nullptr;
+
+DWORD WINAPI CloseErrorBox(void*) {
+    for (int tries = 0; tries < 600; ++tries) {
+        HWND box = FindWindowW(L"#32770", kProgramTitle);
+        if (box != nullptr) {
+            if (g_errorBoxSeen != nullptr) {
+                g_errorBoxSeen();
+            }
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return 0;
+        }
+        Sleep(50);
+    }
+    return 1;
+}
+
+} // namespace
+
+void CloseErrorBoxOnceUp(void (*seen)()) {
+    g_errorBoxSeen = seen;
+    CloseHandle(CreateThread(nullptr, 0, CloseErrorBox, nullptr, 0, nullptr));
+}
+
 void PressKey(WORD key, bool shift, bool alt) {
     INPUT inputs[6] = {};
     int n = 0;

@@ -38,6 +38,10 @@ template <class Condition> bool WaitFor(Condition condition, DWORD milliseconds)
         }                                                                                          \
     } while (0)
 
+// Closes the runtime's error box as a user would, from a thread of its own,
+// once the box is up; `seen` runs first when given.
+void CloseErrorBoxOnceUp(void (*seen)() = nullptr);
+
 // Real key presses through the system's input path.
 void PressKey(WORD key, bool shift = false, bool alt = false);
 

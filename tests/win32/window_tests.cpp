@@ -13,7 +13,14 @@
 
 namespace {
 
-enum ChildIds { kPicture = 100, kLabel = 110, kEdit = 120, kB1 = 130, kB2 = 140, kB3 = 150 };
+enum ChildIds {
+    kPicture = kChildPictureBox1,
+    kLabel = kChildLabel1,
+    kEdit = kChildEditBox1,
+    kB1 = kChildButton1,
+    kB2 = kChildButton2,
+    kB3 = kChildSuperButton3,
+};
 
 using MainWindowTest = ToolWindowTest;
 
@@ -41,7 +48,7 @@ TEST_F(MainWindowTest, WindowIsCentredTopmostWithItsStyles) {
 
     wchar_t caption[64] = {};
     GetWindowTextW(main, caption, 64);
-    EXPECT_STREQ(caption, L"窗口隐藏工具");
+    EXPECT_STREQ(caption, kProgramTitle);
 
     HMENU menu = GetSystemMenu(main, FALSE);
     MENUITEMINFOW move = {};
@@ -231,7 +238,7 @@ TEST_F(MainWindowTest, PointerAndPictureValuesAreCopiedAndReplaced) {
 
 TEST_F(MainWindowTest, TheLabelsFeedbackMessageRaisesItsEvent) {
     Recorded().clear();
-    const LRESULT result = SendMessageW(Control(kLabel), 0x8075, 33001, 0);
+    const LRESULT result = SendMessageW(Control(kLabel), kFeedbackMessage, 33001, 0);
     EXPECT_EQ(result, 0);
     const std::vector<std::string> expected = {"feedback:" + std::to_string(kLabel1) + ":33001:0"};
     EXPECT_EQ(RecordedLines("feedback"), expected);

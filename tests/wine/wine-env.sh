@@ -16,8 +16,9 @@ common_env() {
     export WINEDEBUG=-all
     # No crash debugger (it hangs under emulation), no Mono or Gecko installers.
     export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
-    # Code page 936, as on the Chinese systems the tool is made for.
-    export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+    # Code page 936, as on the Chinese systems the tool is made for; WH_WINE_LANG
+    # (en_US.UTF-8: code page 1252) gives a prefix of another code page.
+    export LANG=${WH_WINE_LANG:-zh_CN.UTF-8} LC_ALL=${WH_WINE_LANG:-zh_CN.UTF-8}
 }
 
 wait_for() { # deadline-seconds command...
@@ -44,14 +45,14 @@ start() {
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >>"$state/wineboot.log" 2>&1
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >>"$state/wineboot.log" 2>&1
     wineserver -w
-    echo "DISPLAY=:$n" >"$state/env"
+    printf 'DISPLAY=:%s\nWH_WINE_LANG=%s\n' "$n" "$LANG" >"$state/env"
     echo "wine-env: display :$n, prefix $WINEPREFIX"
 }
 
 stop_env() {
     if [ -f "$state/env" ]; then
         . "$state/env"
-        export DISPLAY
+        export DISPLAY WH_WINE_LANG
         common_env
         wineserver -k >/dev/null 2>&1 || true
     fi
@@ -66,7 +67,7 @@ stop_env() {
 run() {
     [ -f "$state/env" ] || { echo "wine-env: not started (wine-env.sh start)" >&2; exit 1; }
     . "$state/env"
-    export DISPLAY
+    export DISPLAY WH_WINE_LANG
     common_env
     export WH_WINE_STATE="$state"
     case "$1" in

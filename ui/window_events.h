@@ -1,0 +1,25 @@
+// The program's handlers that the main window's events run. The window
+// definition binds them by name; target/ and hotkeys/ define them.
+#pragma once
+#include <cstdint>
+
+// Before the window is created: shows the windows that runs which have ended
+// left hidden.
+void OnMainWindowLoading();
+// The window and its controls exist: the hotkeys and the drag handle's picture.
+void OnMainWindowCreated();
+// The window will be destroyed: every window the tool hid is shown again.
+void OnMainWindowClosing();
+
+void HideTarget();
+void ShowTarget();
+void ToggleToolWindow();
+
+// A hotkey press, delivered to the label as its feedback message (id, 0).
+void OnHotkeyFeedback(int32_t id, int32_t unused);
+
+void OnPickPress(int32_t x, int32_t y, int32_t keyState);
+void OnPickMove(int32_t x, int32_t y, int32_t keyState);
+void OnPickRelease(int32_t x, int32_t y, int32_t keyState);
+// The pick's mouse capture was taken away before the release.
+void OnPickCaptureLost();

@@ -1,0 +1,9 @@
+// The window layer's painting: labels, the picture box, the owner-drawn
+// buttons and the main window's background.
+#pragma once
+#include "ui/window_state_win32.h"
+
+void PaintLabel(HWND hwnd, const ControlState& control);
+void PaintPictureBox(HWND hwnd, const ControlState& control);
+void DrawOwnerButton(const DRAWITEMSTRUCT& item);
+void PaintMainBackground(HWND hwnd, HDC dc);

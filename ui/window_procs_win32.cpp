@@ -1,0 +1,131 @@
+// The window layer's three window procedures: each message to its handler.
+#include "ui/window_procs_win32.h"
+
+#include "ui/window_input_win32.h"
+#include "ui/window_paint_win32.h"
+
+namespace {
+
+bool OnMainSetCursor(HWND under) {
+    ControlState* control = ControlOf(under);
+    if (control == nullptr || !control->ownCursor) {
+        return false;
+    }
+    SetCursor(control->ownCursor.get());
+    return true;
+}
+
+void OnMainCommand(HWND from, WORD code) {
+    ControlState* control = ControlOf(from);
+    if (control != nullptr && code == BN_CLICKED) {
+        RaisePlainEvent(control->row->recordId, EventKind::Clicked);
+    }
+}
+
+void OnMainDestroy() {
+    RaisePlainEvent(g_window.definition->window->recordId, EventKind::WillBeDestroyed);
+}
+
+void OnMainGone() {
+    g_window.hwnd = nullptr;
+    g_window.controlCount = 0;
+    if (g_window.loopEntered && !g_window.silent) {
+        PostQuitMessage(0);
+    }
+}
+
+} // namespace
+
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    ControlState* control = ControlOf(hwnd);
+    if (control == nullptr) {
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    WNDPROC standard = control->buttonProc;
+    switch (message) {
+    case WM_GETDLGCODE:
+        return CallWindowProcW(standard, hwnd, message, wParam, lParam) | DLGC_UNDEFPUSHBUTTON;
+    case WM_MOUSEMOVE:
+        OnButtonMouseMove(*control, wParam);
+        RaiseMouseMessage(*control, message, lParam);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        RaiseMouseMessage(*control, message, lParam);
+        break;
+    case WM_MOUSELEAVE:
+    case WM_KILLFOCUS:
+    case WM_CANCELMODE:
+        SetHot(*control, false);
+        break;
+    case WM_SETFOCUS:
+        g_window.lastFocus = hwnd;
+        break;
+    case WM_ENABLE:
+        OnButtonEnable(*control, wParam != 0);
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(standard, hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    ControlState* control = ControlOf(hwnd);
+    if (control == nullptr) {
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    switch (message) {
+    case WM_PAINT:
+        if (control->row->kind == ControlKind::PictureBox) {
+            PaintPictureBox(hwnd, *control);
+        } else {
+            PaintLabel(hwnd, *control);
+        }
+        return 0;
+    case kFeedbackMessage:
+        return RaiseFeedbackEvent(*control, wParam, lParam);
+    case WM_CAPTURECHANGED:
+        RaisePlainEvent(control->row->recordId, EventKind::CaptureLost);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+        RaiseMouseMessage(*control, message, lParam);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        PaintMainBackground(hwnd, reinterpret_cast<HDC>(wParam));
+        return 1;
+    case WM_DRAWITEM:
+        DrawOwnerButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_SETCURSOR:
+        if (OnMainSetCursor(reinterpret_cast<HWND>(wParam))) {
+            return TRUE;
+        }
+        break;
+    case WM_COMMAND:
+        OnMainCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+        return 0;
+    case WM_SETFOCUS:
+        OnMainSetFocus();
+        return 0;
+    case WM_DESTROY:
+        OnMainDestroy();
+        return 0;
+    case WM_NCDESTROY:
+        OnMainGone();
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,137 @@
+// The handlers' interface to the window: properties read and written by
+// number, and the handles of the window and its controls.
+#include "ui/window_api.h"
+
+#include "app/runtime.h"
+#include "app/value_rules.h"
+#include "ui/images.h"
+#include "ui/window_state_win32.h"
+
+#include <cstring>
+
+namespace {
+
+DimArray* CopyBytes(const DimArray* value) {
+    DimArray* copy = nullptr;
+    AssignArray(&copy, value, 1);
+    return copy;
+}
+
+void WritePicture(ControlState& control, const DimArray* value) {
+    DimArray* copy = CopyBytes(value);
+    FreeBlock(control.pictureValue);
+    control.pictureValue = copy;
+    control.picture.reset(MakePictureFromValue(copy));
+    InvalidateRect(control.hwnd, nullptr, FALSE);
+}
+
+void WriteMousePointer(ControlState& control, const DimArray* value) {
+    DimArray* copy = CopyBytes(value);
+    FreeBlock(control.pointerValue);
+    control.pointerValue = copy;
+    control.ownCursor.reset(MakeCursorFromValue(copy));
+    // Putting the pointer back where it is makes the new shape show at once.
+    POINT at;
+    GetCursorPos(&at);
+    SetCursorPos(at.x, at.y);
+}
+
+} // namespace
+
+int32_t ReadProperty(int32_t windowId, int32_t recordId, int32_t property) {
+    if (windowId != kMainWindowId || g_window.hwnd == nullptr) {
+        return 0;
+    }
+    if (recordId == kWindowRecordId) {
+        switch (property) {
+        case kPropVisible:
+            return IsWindowVisible(g_window.hwnd) ? 1 : 0;
+        case kPropShowInTaskbar:
+            return g_window.showInTaskbar ? 1 : 0;
+        default:
+            return 0;
+        }
+    }
+    ControlState* control = ControlByRecord(recordId);
+    if (control != nullptr && property == kPropDisabled) {
+        return IsWindowEnabled(control->hwnd) ? 0 : 1;
+    }
+    return 0;
+}
+
+void WriteProperty(int32_t windowId, int32_t recordId, int32_t property, int32_t value) {
+    if (windowId != kMainWindowId || g_window.hwnd == nullptr) {
+        return;
+    }
+    if (recordId == kWindowRecordId) {
+        switch (property) {
+        case kPropVisible:
+            ShowWindow(g_window.hwnd, value != 0 ? SW_SHOW : SW_HIDE);
+            return;
+        case kPropShowInTaskbar:
+            // Decides the owner only when a window is created: the existing one keeps its button.
+            g_window.showInTaskbar = value != 0;
+            return;
+        case kPropAlwaysOnTop:
+            SetWindowPos(g_window.hwnd, value != 0 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                         SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+            return;
+        default:
+            return;
+        }
+    }
+    ControlState* control = ControlByRecord(recordId);
+    if (control != nullptr && property == kPropDisabled) {
+        EnableWindow(control->hwnd, value == 0 ? TRUE : FALSE);
+    }
+}
+
+void WriteProperty(int32_t windowId, int32_t recordId, int32_t property, const char* text) {
+    if (windowId != kMainWindowId || g_window.hwnd == nullptr || property != kPropCaption) {
+        return;
+    }
+    ControlState* control = ControlByRecord(recordId);
+    if (control == nullptr || control->row->kind != ControlKind::Label) {
+        return;
+    }
+    // A drag writes the caption on every move: the same text again would only
+    // repaint the label.
+    const uint32_t length = TextLength(text);
+    char current[300];
+    if (length < sizeof current - 1 &&
+        static_cast<uint32_t>(GetWindowTextA(control->hwnd, current, sizeof current)) == length &&
+        std::memcmp(current, text == nullptr ? "" : text, length) == 0) {
+        return;
+    }
+    // ANSI, as the text came from another window's GetWindowTextA.
+    Text copy = MakeText(text, length);
+    SetWindowTextA(control->hwnd, copy);
+    FreeBlock(copy);
+    InvalidateRect(control->hwnd, nullptr, FALSE);
+}
+
+void WriteProperty(int32_t windowId, int32_t recordId, int32_t property, const DimArray* bytes) {
+    if (windowId != kMainWindowId || g_window.hwnd == nullptr) {
+        return;
+    }
+    ControlState* control = ControlByRecord(recordId);
+    if (control == nullptr) {
+        return;
+    }
+    if (property == kPropPicture && control->row->kind == ControlKind::PictureBox) {
+        WritePicture(*control, bytes);
+    } else if (property == kPropMousePointer) {
+        WriteMousePointer(*control, bytes);
+    }
+}
+
+void* ControlHandle(int32_t windowId, int32_t recordId) {
+    if (windowId != kMainWindowId) {
+        return nullptr;
+    }
+    if (recordId == kWindowRecordId) {
+        return g_window.hwnd;
+    }
+    ControlState* control = ControlByRecord(recordId);
+    return control != nullptr ? control->hwnd : nullptr;
+}

@@ -1,0 +1,45 @@
+// The window layer's state: the window, its controls and what they own, shared
+// by the layer's rooms (creation, painting, input and focus, properties).
+#pragma once
+#include "app/dim_array.h"
+#include "ui/handles_win32.h"
+#include "ui/window_definition.h"
+
+#include <windows.h>
+
+constexpr int kMaxControls = 8;
+
+struct ControlState {
+    const ControlRow* row = nullptr;
+    HWND hwnd = nullptr;
+    WNDPROC buttonProc = nullptr; // the standard button's procedure, for subclassed buttons
+    DimArray* pointerValue = nullptr;
+    DimArray* pictureValue = nullptr;
+    UniqueCursor ownCursor;
+    UniqueIcon picture;
+    UniqueBrush background; // the picture box's
+    bool hot = false;
+    LPARAM lastMouse = -1; // the position of the last mouse message
+};
+
+struct WindowState {
+    const WindowDefinition* definition = nullptr;
+    HWND hwnd = nullptr;
+    ControlState controls[kMaxControls];
+    int controlCount = 0;
+    HWND lastFocus = nullptr;
+    bool showInTaskbar = true;
+    bool silent = false; // no events: the fatal end is under way
+    bool loopEntered = false;
+    UniqueIcon bigIcon;
+    UniqueIcon smallIcon;
+};
+
+// The one window the program has.
+extern WindowState g_window;
+
+ControlState* ControlOf(HWND hwnd);
+ControlState* ControlByRecord(int32_t recordId);
+// The main window or one of its controls.
+bool IsProgramWindow(HWND hwnd);
+COLORREF ResolveColour(uint32_t colour);
