@@ -39,7 +39,7 @@ def requests_since(log, offset, thread):
 
 
 def measure(name, command, log, after_start):
-    target = pick.Target(pick.LEFT, TITLE)
+    target = support.Target(pick.LEFT, TITLE)
     program = support.launch(*command(target))
     support.wait_until(lambda: thread_of(log, program.pid), support.START_SECONDS)
     time.sleep(3)  # let the start settle, so its requests are not counted with the key's
@@ -48,7 +48,7 @@ def measure(name, command, log, after_start):
     for key, want in (("F1", "0"), ("F2", "1")):
         offset = os.path.getsize(log)
         support.xdotool("key", key)
-        support.wait_value(lambda: pick.win(target.window).get("visible"), lambda v: v == want)
+        support.wait_value(lambda: support.win(target.window).get("visible"), lambda v: v == want)
         time.sleep(1)  # the rest of the handling, after the target's request
         calls = requests_since(log, offset, thread)
         upto = calls.index("send_message") + 1 if "send_message" in calls else len(calls)
@@ -65,7 +65,7 @@ def main():
     build, log = sys.argv[1], sys.argv[2]
     support.configure(os.path.join(build, "WindowHider.exe"), os.path.join(build, "wh_probe.exe"),
                       os.path.join(build, "xcursor"), prefix="requests")
-    pick.target_exe = os.path.join(build, "wh_target_app.exe")
+    support.target_exe = os.path.join(build, "wh_target_app.exe")
     floor = os.path.join(build, "wh_floor.exe")
     measure("floor", lambda t: ["wine", floor, t.window], log, lambda: None)
     measure("tool", lambda t: ["wine", support.tool_exe], log,

@@ -19,8 +19,8 @@ TITLE = "季度报表.txt - 记事本"
 def main():
     tool_exe, probe_exe, target_exe, xcursor, out = sys.argv[1:6]
     support.configure(tool_exe, probe_exe, xcursor, prefix="screenshot")
-    pick.target_exe = os.path.abspath(target_exe)
-    target = pick.Target(pick.LEFT, TITLE)
+    support.target_exe = os.path.abspath(target_exe)
+    target = support.Target(pick.LEFT, TITLE)
     tool = support.start_tool()
     if tool is None:
         return 1

@@ -3,9 +3,25 @@ X screenshots, xdotool input, and the tool's process. Runs inside tests/wine/win
 and WINEPREFIX set). A test calls configure() first and ends with finish()."""
 import inspect
 import os
+import re
+import select
 import subprocess
 import sys
 import time
+
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def source_constant(header, name):
+    """A constant from the program's own header, so that the tests and the code share one home:
+    an integer, or the text of a wide string."""
+    with open(os.path.join(SOURCE, header), encoding="utf-8") as f:
+        found = re.search(r"\b%s(?:\[\])?\s*=\s*(L\"[^\"]*\"|[0-9x]+)" % name, f.read())
+    if found is None:
+        raise LookupError("%s not found in %s" % (name, header))
+    value = found.group(1)
+    return value[2:-1] if value.startswith('L"') else int(value, 0)
+
 
 SCREEN_W, SCREEN_H = 1024, 768  # wine-env.sh's virtual desktop
 WINDOW_W, WINDOW_H = 254, 134
@@ -17,8 +33,11 @@ OUTLINE = (0, 0, 0)
 EDIT_BACK = (0xEC, 0xEC, 0xEC)  # 0xECECEC
 EDIT_TEXT = (0x00, 0x00, 0x80)  # 0x800000
 
-PICTURE, EDIT1, BUTTON1, BUTTON2, BUTTON3 = 100, 120, 130, 140, 150
-TOOL_TITLE = "窗口隐藏工具"
+PICTURE, LABEL1, EDIT1, BUTTON1, BUTTON2, BUTTON3 = (
+    source_constant("ui/window_definition.h", name)
+    for name in ("kChildPictureBox1", "kChildLabel1", "kChildEditBox1", "kChildButton1",
+                 "kChildButton2", "kChildSuperButton3"))
+TOOL_TITLE = source_constant("app/runtime.h", "kProgramTitle")
 
 START_SECONDS = 60  # the first start in a fresh prefix is the slowest
 PAINT_SECONDS = 8
@@ -30,15 +49,17 @@ CROSS_HAIR_TEXT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
 
 passed = 0
 failed = 0
-tool_exe = probe_exe = out_dir = xcursor_exe = None
+tool_exe = probe_exe = out_dir = xcursor_exe = target_exe = None
 shot_prefix = "e2e"
 started = []  # every process a test started, ended at the end if still running
 
 
-def configure(tool, probe_program, xcursor=None, prefix="e2e"):
-    """The programs under test; screenshots go beside the tool as <prefix>_<name>.png."""
-    global tool_exe, probe_exe, out_dir, xcursor_exe, shot_prefix
+def configure(tool, probe_program, xcursor=None, prefix="e2e", target=None):
+    """The programs under test (target: wh_target_app.exe); screenshots go beside the tool as
+    <prefix>_<name>.png."""
+    global tool_exe, probe_exe, out_dir, xcursor_exe, shot_prefix, target_exe
     tool_exe, probe_exe = os.path.abspath(tool), os.path.abspath(probe_program)
+    target_exe = os.path.abspath(target) if target else None
     xcursor_exe = os.path.abspath(xcursor) if xcursor else None
     out_dir = os.path.dirname(tool_exe)
     shot_prefix = prefix
@@ -383,3 +404,76 @@ def check_etched_button1(controls, colours):
     expect_pixels(normal_cases("按钮1 disabled", (left, top, right, bottom))[:4], "etched")
     if highlight not in seen:
         shot.save("etched")
+
+
+# --- windows of other programs ---------------------------------------------------------------
+
+class Target:
+    """One wh_target_app.exe: a top-level window, and a child button if asked for."""
+
+    def __init__(self, place, title, *extra):
+        line = caller_line()
+        x, y, w, h = place
+        self.process = launch("wine", target_exe, str(x), str(y), str(w), str(h), title,
+                                      *extra, stdout=subprocess.PIPE)
+        want = 2 if "--child-button" in extra else 1
+        self.handles = read_handles(self.process, want)
+        self.window = self.handles.get("window")
+        self.button = self.handles.get("button")
+        ok(len(self.handles) == want, "wh_target_app %r printed %s" % (title[:40], self.handles),
+           line)
+
+    def close(self):
+        """Posts WM_CLOSE and waits until the process has ended."""
+        line = caller_line()
+        probe("close", self.window)
+        try:
+            code = self.process.wait(timeout=EXIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            ok(False, "the target did not end after WM_CLOSE", line)
+            self.kill()
+            return
+        ok(code == 0, "the target ended with exit code %d after WM_CLOSE" % code, line)
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+
+def read_handles(process, want):
+    """name=decimal lines from the target's output, until there are want of them."""
+    handles, pending = {}, b""
+    end = time.monotonic() + START_SECONDS
+    while len(handles) < want and time.monotonic() < end:
+        ready, _, _ = select.select([process.stdout], [], [], end - time.monotonic())
+        if not ready:
+            break
+        chunk = os.read(process.stdout.fileno(), 4096)
+        if not chunk:
+            break
+        pending += chunk
+        *lines, pending = pending.split(b"\n")
+        handles.update(fields_of(lines))
+    return handles
+
+
+def fields_of(lines):
+    pairs = (line.decode().strip().split("=", 1) for line in lines if b"=" in line)
+    return {key: value for key, value in pairs}
+
+
+def win(handle):
+    return probe_facts("win", handle)
+
+
+
+def check_window(target, handle, visible, rect, label):
+    """A window of another program: shown or hidden as expected, and still at rect."""
+    line = caller_line()
+    want = "1" if visible else "0"
+    facts = wait_value(lambda: win(handle), lambda f: f.get("visible") == want)
+    ok(facts.get("visible") == want, "%s: %s visible %s, expected %s"
+       % (label, target, facts.get("visible"), want), line)
+    ok(facts.get("rect") == rect, "%s: %s at %s, expected %s"
+       % (label, target, facts.get("rect"), rect), line)

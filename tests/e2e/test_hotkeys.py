@@ -66,7 +66,7 @@ def hold(name):
     xdotool("keyup", name)
 
 
-class Placed(pick.Target):
+class Placed(support.Target):
     def __init__(self, place, title, *extra):
         super().__init__(place, title, *extra)
         self.place = place
@@ -78,22 +78,22 @@ def run_keys_with_a_picked_target():
         return
     target = Placed(pick.LEFT, "hotkey target")
     other = Placed(pick.LOW, "somewhere else")
-    rect = pick.win(target.window).get("rect")
+    rect = support.win(target.window).get("rect")
     pick.drag_onto(pick.client_centre(pick.LEFT), "hotkey target", "pick for the keys")
     focus_other(other)
     press("F1")
-    pick.check_window("the target", target.window, False, rect, "F1")
+    support.check_window("the target", target.window, False, rect, "F1")
     pick.check_enabled("0", "F1")
     press("F2")
-    pick.check_window("the target", target.window, True, rect, "F2")
+    support.check_window("the target", target.window, True, rect, "F2")
     pick.check_enabled("1", "F2")
     press("F3")
     wait_tool_visible("0", "F3")
     # The keys keep working while the tool is hidden.
     press("F1")
-    pick.check_window("the target", target.window, False, rect, "F1 with the tool hidden")
+    support.check_window("the target", target.window, False, rect, "F1 with the tool hidden")
     press("F2")
-    pick.check_window("the target", target.window, True, rect, "F2 with the tool hidden")
+    support.check_window("the target", target.window, True, rect, "F2 with the tool hidden")
     press("F3")
     wait_tool_visible("1", "F3 again")
     # A held key acts once; two separate presses act twice.
@@ -108,13 +108,13 @@ def run_keys_with_a_picked_target():
     sent = poke("feedback", "40000")
     ok(sent.get("sent") == "1", "the feedback message was answered (%s)" % sent)
     wait_tool_visible("1", "feedback 40000")
-    pick.check_window("the target", target.window, True, rect, "feedback 40000")
+    support.check_window("the target", target.window, True, rect, "feedback 40000")
     # End to end: hidden from another program, then the tool closed with Esc.
     focus_other(other)
     press("F1")
-    pick.check_window("the target", target.window, False, rect, "F1 before Esc")
+    support.check_window("the target", target.window, False, rect, "F1 before Esc")
     pick.close_with_esc(tool, "Esc with the target hidden by F1")
-    pick.check_window("the target", target.window, True, rect, "after Esc")
+    support.check_window("the target", target.window, True, rect, "after Esc")
     target.close()
     other.close()
 
@@ -149,25 +149,25 @@ def run_nothing_picked():
 
 def run_f1_held_by_another_program():
     holder = support.launch("wine", poke_exe, "hold-key", "0x70", "25", stdout=subprocess.PIPE)
-    first = pick.read_handles(holder, 1)
+    first = support.read_handles(holder, 1)
     first = "registered=%s" % first.get("registered")
     ok(first == "registered=1", "another program holds F1 (%s)" % first)
     tool = start_tool()
     if tool is None:
         return
     target = Placed(pick.LEFT, "hotkey target")
-    rect = pick.win(target.window).get("rect")
+    rect = support.win(target.window).get("rect")
     pick.drag_onto(pick.client_centre(pick.LEFT), "hotkey target", "pick with F1 taken")
     press("F1")
     press("F3")
     wait_tool_visible("0", "F3 with F1 taken")
-    pick.check_window("the target", target.window, True, rect, "F1 held elsewhere does nothing")
+    support.check_window("the target", target.window, True, rect, "F1 held elsewhere does nothing")
     press("F3")
     wait_tool_visible("1", "F3 again with F1 taken")
     pick.click_control(BUTTON1)
-    pick.check_window("the target", target.window, False, rect, "按钮1 with F1 taken")
+    support.check_window("the target", target.window, False, rect, "按钮1 with F1 taken")
     press("F2")
-    pick.check_window("the target", target.window, True, rect, "F2 with F1 taken")
+    support.check_window("the target", target.window, True, rect, "F2 with F1 taken")
     pick.close_with_esc(tool, "Esc")
     target.close()
     out = holder.communicate(timeout=60)[0].decode()
@@ -183,7 +183,7 @@ def configure(prefix):
               % os.path.basename(sys.argv[0]))
         return False
     support.configure(sys.argv[1], sys.argv[2], sys.argv[4], prefix=prefix)
-    pick.target_exe = os.path.abspath(sys.argv[3])
+    support.target_exe = os.path.abspath(sys.argv[3])
     poke_exe = os.path.abspath(sys.argv[5])
     return True
 

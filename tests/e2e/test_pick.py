@@ -5,20 +5,15 @@ Runs inside tests/wine/wine-env.sh (DISPLAY and WINEPREFIX set).
 
     python3 test_pick.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor
 """
-import os
-import select
-import subprocess
 import sys
-import time
 
 import e2e_support as support
 from e2e_support import (BUTTON1, BUTTON2, BUTTON3, EDIT1, EDIT_BACK, EDIT_TEXT, PAINT_SECONDS,
-                         PICTURE, START_SECONDS, TOOL_TITLE, Shot, caller_line,
+                         PICTURE, START_SECONDS, TOOL_TITLE, Shot, Target, caller_line,
+                         check_window, win,
                          check_etched_button1, check_focus_on, check_picture, check_pointer, click,
                          control_of, numbers, ok, probe, probe_controls, probe_facts, rect_of,
                          start_tool, tool_is_active, wait_exit, wait_until, wait_value, xdotool)
-
-target_exe = None
 
 # Places for the targets, clear of the tool (385,317 to 639,451): a window mapped later lies above
 # the topmost tool in X's stacking, so over the tool it would hide what a screenshot must show.
@@ -31,65 +26,6 @@ NO_PICK = "0x00000000"
 
 
 # --- the targets -------------------------------------------------------------------------------
-
-class Target:
-    """One wh_target_app.exe: a top-level window, and a child button if asked for."""
-
-    def __init__(self, place, title, *extra):
-        line = caller_line()
-        x, y, w, h = place
-        self.process = support.launch("wine", target_exe, str(x), str(y), str(w), str(h), title,
-                                      *extra, stdout=subprocess.PIPE)
-        want = 2 if "--child-button" in extra else 1
-        self.handles = read_handles(self.process, want)
-        self.window = self.handles.get("window")
-        self.button = self.handles.get("button")
-        ok(len(self.handles) == want, "wh_target_app %r printed %s" % (title[:40], self.handles),
-           line)
-
-    def close(self):
-        """Posts WM_CLOSE and waits until the process has ended."""
-        line = caller_line()
-        probe("close", self.window)
-        try:
-            code = self.process.wait(timeout=support.EXIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            ok(False, "the target did not end after WM_CLOSE", line)
-            self.kill()
-            return
-        ok(code == 0, "the target ended with exit code %d after WM_CLOSE" % code, line)
-
-    def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
-
-
-def read_handles(process, want):
-    """name=decimal lines from the target's output, until there are want of them."""
-    handles, pending = {}, b""
-    end = time.monotonic() + START_SECONDS
-    while len(handles) < want and time.monotonic() < end:
-        ready, _, _ = select.select([process.stdout], [], [], end - time.monotonic())
-        if not ready:
-            break
-        chunk = os.read(process.stdout.fileno(), 4096)
-        if not chunk:
-            break
-        pending += chunk
-        *lines, pending = pending.split(b"\n")
-        handles.update(fields_of(lines))
-    return handles
-
-
-def fields_of(lines):
-    pairs = (line.decode().strip().split("=", 1) for line in lines if b"=" in line)
-    return {key: value for key, value in pairs}
-
-
-def win(handle):
-    return probe_facts("win", handle)
-
 
 def centre(rect):
     left, top, right, bottom = numbers(rect) if isinstance(rect, str) else rect
@@ -226,17 +162,6 @@ def close_with_esc(process, how):
        % (how, facts.get("focus_id")), line)
     xdotool("key", "Escape")
     wait_exit(process, how)
-
-
-def check_window(target, handle, visible, rect, label):
-    """A window of another program: shown or hidden as expected, and still at rect."""
-    line = caller_line()
-    want = "1" if visible else "0"
-    facts = wait_value(lambda: win(handle), lambda f: f.get("visible") == want)
-    ok(facts.get("visible") == want, "%s: %s visible %s, expected %s"
-       % (label, target, facts.get("visible"), want), line)
-    ok(facts.get("rect") == rect, "%s: %s at %s, expected %s"
-       % (label, target, facts.get("rect"), rect), line)
 
 
 # --- the runs ----------------------------------------------------------------------------------
@@ -445,12 +370,10 @@ RUNS = [
 
 
 def main():
-    global target_exe
     if len(sys.argv) != 5:
         print("usage: test_pick.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor")
         return 2
-    support.configure(sys.argv[1], sys.argv[2], sys.argv[4], "e2e_pick")
-    target_exe = os.path.abspath(sys.argv[3])
+    support.configure(sys.argv[1], sys.argv[2], sys.argv[4], "e2e_pick", target=sys.argv[3])
     code, lines = probe("wait-gone", "10")
     if not ok(code == 0, "no WindowHider window before the test (%s)" % " ".join(lines)):
         return 1

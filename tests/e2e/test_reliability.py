@@ -30,7 +30,7 @@ def tools():
 
 
 def mark_of(handle):
-    return pick.win(handle).get("mark")
+    return support.win(handle).get("mark")
 
 
 def check_marked(handle, process, label):
@@ -70,7 +70,7 @@ def picked(title):
     """A target at pick.LEFT, its rect, and a started tool that has picked it (None if the tool
     did not start)."""
     target = hk.Placed(pick.LEFT, title)
-    rect = pick.win(target.window).get("rect")
+    rect = support.win(target.window).get("rect")
     tool = start_tool()
     if tool is not None:
         pick.drag_onto(pick.client_centre(pick.LEFT), title, "pick " + title)
@@ -84,8 +84,8 @@ def run_killed_tool():
     both before its own window appears, and removes the marks."""
     top = hk.Placed(pick.LEFT, "kill target")
     parent = hk.Placed(pick.RIGHT, "kill parent", "--child-button", "child")
-    top_rect = pick.win(top.window).get("rect")
-    child_rect = pick.win(parent.button).get("rect")
+    top_rect = support.win(top.window).get("rect")
+    child_rect = support.win(parent.button).get("rect")
     tool = start_tool()
     if tool is None:
         return
@@ -93,10 +93,10 @@ def run_killed_tool():
     x, y, w, h = pick.RIGHT
     pick.drag_onto((x + w // 2, y + h - 30), "child", "pick the child")
     xdotool("key", "F1")
-    pick.check_window("the child", parent.button, False, child_rect, "F1 on the child")
+    support.check_window("the child", parent.button, False, child_rect, "F1 on the child")
     pick.drag_onto(pick.client_centre(pick.LEFT), "kill target", "pick the top-level window")
     xdotool("key", "F1")
-    pick.check_window("the top-level window", top.window, False, top_rect, "F1 on it")
+    support.check_window("the top-level window", top.window, False, top_rect, "F1 on it")
     check_marked(parent.button, process, "the hidden child")
     check_marked(top.window, process, "the hidden top-level window")
 
@@ -104,7 +104,7 @@ def run_killed_tool():
     tool.wait()
     code, _ = probe("wait-gone", str(EXIT_SECONDS))
     ok(code == 0, "the killed tool's window is gone")
-    ok(pick.win(top.window).get("visible") == "0", "after the kill the window is still hidden")
+    ok(support.win(top.window).get("visible") == "0", "after the kill the window is still hidden")
 
     again = support.launch("wine", support.tool_exe)
     code, _ = probe("wait-window", str(START_SECONDS))
@@ -112,7 +112,7 @@ def run_killed_tool():
     # Read once, right when the new window is there: shown before it, not some time after.
     for name, handle, rect in (("the top-level window", top.window, top_rect),
                                ("the child", parent.button, child_rect)):
-        facts = pick.win(handle)
+        facts = support.win(handle)
         ok(facts.get("visible") == "1" and facts.get("rect") == rect,
            "when the new window shows, %s is visible %s at %s (expected %s)"
            % (name, facts.get("visible"), facts.get("rect"), rect))
@@ -129,18 +129,18 @@ def run_two_instances():
         return
     (first_window, first_process), = tools().items()
     xdotool("key", "F1")
-    pick.check_window("the target", target.window, False, rect, "F1 by the first tool")
+    support.check_window("the target", target.window, False, rect, "F1 by the first tool")
     second, second_window = start_second_tool(first_window)
-    ok(pick.win(target.window).get("visible") == "0",
+    ok(support.win(target.window).get("visible") == "0",
        "with the second tool up, the first tool's window stays hidden")
     check_marked(target.window, first_process, "with the second tool up")
     if second_window is not None:
         probe("close", second_window)
         support.wait_exit(second, "the second tool closed")
-    ok(pick.win(target.window).get("visible") == "0",
+    ok(support.win(target.window).get("visible") == "0",
        "after the second tool ended, the window is still hidden")
     pick.close_with_esc(first, "Esc on the first tool")
-    pick.check_window("the target", target.window, True, rect, "after the first tool closed")
+    support.check_window("the target", target.window, True, rect, "after the first tool closed")
     check_marked(target.window, None, "after the first tool closed")
     target.close()
 
@@ -152,14 +152,14 @@ def run_hung_target():
     if tool is None:
         return
     xdotool("key", "F1")
-    pick.check_window("the target", target.window, False, rect, "F1 before the hang")
+    support.check_window("the target", target.window, False, rect, "F1 before the hang")
     hung = hk.poke("hang", target.window)
     ok(hung.get("hung") == "1", "the target stopped taking messages (%s)" % hung)
     for key, enabled in (("F2", "1"), ("F1", "0"), ("F2", "1")):
         xdotool("key", key)
         pick.check_enabled(enabled, key + " on the hung target")
         check_tool_answers(key + " on the hung target")
-    ok(pick.win(target.window).get("visible") == "0",
+    ok(support.win(target.window).get("visible") == "0",
        "while it hangs the target is still hidden: the requests wait for it")
     began = time.monotonic()
     pick.close_with_esc(tool, "Esc with the target hung")
@@ -167,7 +167,7 @@ def run_hung_target():
        % (time.monotonic() - began))
     woke = hk.poke("wake")
     ok(woke.get("woke") == "1", "the target takes messages again (%s)" % woke)
-    pick.check_window("the target", target.window, True, rect, "once the target answers")
+    support.check_window("the target", target.window, True, rect, "once the target answers")
     check_marked(target.window, None, "once the target answers")
     target.close()
 
@@ -181,12 +181,12 @@ def run_bursts():
                           (["F2", "F1"] * (BURST // 2), False)):
         xdotool("key", "--delay", "1", *keys)
         label = "a burst of %d presses ending with %s" % (len(keys), keys[-1])
-        pick.check_window("the target", target.window, visible, rect, label)
+        support.check_window("the target", target.window, visible, rect, label)
         pick.check_enabled("1" if visible else "0", label)
         check_tool_answers(label)
         check_no_box(label)
     pick.close_with_esc(tool, "Esc after the bursts")
-    pick.check_window("the target", target.window, True, rect, "after the bursts and Esc")
+    support.check_window("the target", target.window, True, rect, "after the bursts and Esc")
     target.close()
 
 

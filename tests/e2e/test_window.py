@@ -46,7 +46,7 @@ def check_window():
         ("topmost", "1"),
         ("visible", "1"),
         ("owner", "0x00000000"),
-        ("caption", "窗口隐藏工具"),
+        ("caption", support.TOOL_TITLE),
     ]
     for key, value in expected:
         ok(facts.get(key) == value, "window %s is %s, expected %s" % (key, facts.get(key), value))

@@ -25,36 +25,77 @@ void LogToFile(const char* what, int32_t recordId, int32_t a, int32_t b) {
     }
 }
 
+// The box's text as one log line (the message box's text control is 0xFFFF).
+void LogErrorBox(HWND box) {
+    wchar_t text[320] = L"";
+    GetDlgItemTextW(box, 0xFFFF, text, 320);
+    for (wchar_t& c : text) {
+        c = c == L'\n' ? L' ' : c;
+    }
+    char utf8[1024] = "";
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    LogToFile(("error-box " + std::string(utf8)).c_str(), 0, 0, 0);
+}
+
+std::string ReadLog() {
+    std::ifstream in(g_logPath);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::printf("child's log:\n%s", all.str().c_str());
+    return all.str();
+}
+
+void StartLog() {
+    GetTempPathW(MAX_PATH, g_logPath);
+    lstrcatW(g_logPath, L"wh-fatal-log.txt");
+    DeleteFileW(g_logPath);
+}
+
 void ReadPastTheEndWithTheWindowOpen() {
     SetRuntimeObserver(LogToFile);
     InitRuntime();
     InitGlobals();
     SetExitCallback(ReleaseGlobals);
     LoadWindow(kMainWindowId);
-    CloseErrorBoxOnceUp([] { LogToFile("error-box", 0, 0, 0); });
+    CloseErrorBoxOnceUp(LogErrorBox);
     Element<Text>(TargetHandleText, 3); // two elements only
     LogToFile("returned", 0, 0, 0);
     std::exit(3);
 }
 
 TEST(FatalErrorDeathTest, IndexPastTheEndShowsTheBoxAndEndsWithMinusOne) {
-    GetTempPathW(MAX_PATH, g_logPath);
-    lstrcatW(g_logPath, L"wh-fatal-log.txt");
-    DeleteFileW(g_logPath);
+    StartLog();
     EXPECT_EXIT(ReadPastTheEndWithTheWindowOpen(), ::testing::ExitedWithCode(-1), "");
-    std::ifstream in(g_logPath);
-    std::stringstream all;
-    all << in.rdbuf();
-    const std::string log = all.str();
-    std::printf("child's log:\n%s", log.c_str());
+    const std::string log = ReadLog();
     EXPECT_NE(log.find("event 100728832 0 0"), std::string::npos) << "the window was created";
     EXPECT_NE(log.find("runtime-error 0 1 0"), std::string::npos) << "error 1 was reported";
-    EXPECT_NE(log.find("error-box"), std::string::npos) << "the error box was shown";
+    EXPECT_NE(log.find("error-box 运行时错误 1：数组下标超出范围 (array index out of range)"),
+              std::string::npos)
+        << "the error box was shown, with no system error code";
     const std::string destroyed =
         "event 100728832 " + std::to_string(int(EventKind::WillBeDestroyed));
     EXPECT_EQ(log.find(destroyed), std::string::npos) << "no will-be-destroyed handler";
     EXPECT_EQ(log.find("exit-callback"), std::string::npos) << "ReleaseGlobals did not run";
     EXPECT_EQ(log.find("returned"), std::string::npos) << "control came back";
+    DeleteFileW(g_logPath);
+}
+
+void FailWithASystemError() {
+    SetRuntimeObserver(LogToFile);
+    InitRuntime();
+    CloseErrorBoxOnceUp(LogErrorBox);
+    ReportRuntimeError(kErrorWindowCreation, "the window cannot be created",
+                       ERROR_NOT_ENOUGH_MEMORY);
+}
+
+TEST(FatalErrorDeathTest, TheBoxNamesTheSystemErrorBehindTheFailure) {
+    StartLog();
+    EXPECT_EXIT(FailWithASystemError(), ::testing::ExitedWithCode(-1), "");
+    const std::string log = ReadLog();
+    EXPECT_NE(log.find("runtime-error 0 8 8"), std::string::npos) << "error 8, system error 8";
+    EXPECT_NE(log.find("error-box 运行时错误 8：无法创建窗口 (the window cannot be created; "
+                       "系统错误 8)"),
+              std::string::npos);
     DeleteFileW(g_logPath);
 }
 

@@ -122,6 +122,40 @@ TEST_F(PickTest, TakingTheCaptureAwayEndsThePick) {
 
 namespace {
 
+// The mark and the hide are what keep a window from being lost: when either
+// call fails, the observer hears of it with the system's error code.
+TEST_F(PickTest, AFailedMarkOrHideLeavesATrace) {
+    ThreadWindow live(L"live", RECT{40, 40, 240, 160});
+    HWND gone = CreateWindowExW(0, L"STATIC", L"gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+    DestroyWindow(gone);
+    const std::string invalid = std::to_string(ERROR_INVALID_WINDOW_HANDLE);
+    const struct {
+        const char* name;
+        HWND target;
+        std::vector<std::string> traces;
+    } cases[] = {
+        {"a live window", live.hwnd(), {}},
+        {"a window that is gone",
+         gone,
+         {"failed SetPropW:0:" + invalid + ":0", "failed SetWindowPos:0:" + invalid + ":0"}},
+    };
+    for (const auto& c : cases) {
+        const std::string handle = std::to_string(reinterpret_cast<uintptr_t>(c.target));
+        StoreText(&Element<Text>(TargetHandleText, 1), handle.c_str());
+        Recorded().clear();
+        HideTarget();
+        std::vector<std::string> traces;
+        for (const std::string& line : RecordedLines()) {
+            if (line.rfind("failed ", 0) == 0) {
+                traces.push_back(line);
+            }
+        }
+        EXPECT_EQ(traces, c.traces) << c.name;
+        ShowTarget();
+    }
+}
+
 TEST_F(PickTest, TheThirdButtonHidesAndShowsTheTool) {
     HWND main = MainWindow();
     SendMessageW(Control(kChildSuperButton3), BM_CLICK, 0, 0);

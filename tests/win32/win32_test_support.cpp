@@ -72,14 +72,14 @@ DWORD WINAPI ThreadWindow::Run(void* self) {
 
 namespace {
 
-void (*g_errorBoxSeen)() = nullptr;
+void (*g_errorBoxSeen)(HWND box) = nullptr;
 
 DWORD WINAPI CloseErrorBox(void*) {
     for (int tries = 0; tries < 600; ++tries) {
         HWND box = FindWindowW(L"#32770", kProgramTitle);
         if (box != nullptr) {
             if (g_errorBoxSeen != nullptr) {
-                g_errorBoxSeen();
+                g_errorBoxSeen(box);
             }
             PostMessageW(box, WM_COMMAND, IDOK, 0);
             return 0;
@@ -91,7 +91,7 @@ DWORD WINAPI CloseErrorBox(void*) {
 
 } // namespace
 
-void CloseErrorBoxOnceUp(void (*seen)()) {
+void CloseErrorBoxOnceUp(void (*seen)(HWND box)) {
     g_errorBoxSeen = seen;
     CloseHandle(CreateThread(nullptr, 0, CloseErrorBox, nullptr, 0, nullptr));
 }

@@ -39,8 +39,8 @@ template <class Condition> bool WaitFor(Condition condition, DWORD milliseconds)
     } while (0)
 
 // Closes the runtime's error box as a user would, from a thread of its own,
-// once the box is up; `seen` runs first when given.
-void CloseErrorBoxOnceUp(void (*seen)() = nullptr);
+// once the box is up; `seen` runs first with the box when given.
+void CloseErrorBoxOnceUp(void (*seen)(HWND box) = nullptr);
 
 // Real key presses through the system's input path.
 void PressKey(WORD key, bool shift = false, bool alt = false);

@@ -268,6 +268,29 @@ void CALLBACK QuitWatchdog(HWND, UINT, UINT_PTR, DWORD) {
 
 // Every way of closing ends the loop with code 0, the will-be-destroyed event
 // first and the exit callback once, after it.
+// The windows that ended runs left hidden must be back before the tool's window
+// exists: the loading event is raised before it is created.
+TEST_F(MainWindowTest, LoadingIsRaisedBeforeTheWindowExistsAndCreatedAfter) {
+    SendMessageW(MainWindow(), WM_CLOSE, 0, 0);
+    ASSERT_FALSE(AnyProgramWindow());
+    static std::vector<std::string> seen;
+    seen.clear();
+    SetRuntimeObserver([](const char* what, int32_t recordId, int32_t kind, int32_t) {
+        if (std::strcmp(what, "event") == 0 && recordId == kWindowRecordId) {
+            seen.push_back(std::to_string(kind) + (MainWindow() != nullptr ? " window" : " none"));
+        }
+    });
+    LoadWindow(kMainWindowId);
+    SetRuntimeObserver(RecordEvent);
+    auto at = [](EventKind kind, const char* window) {
+        return std::to_string(static_cast<int>(kind)) + " " + window;
+    };
+    const std::vector<std::string> expected = {
+        at(EventKind::Loading, "none"), at(EventKind::Created, "window"),
+        at(EventKind::Moved, "window"), at(EventKind::Resized, "window")};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(MainWindowTest, ClosingEndsTheLoopWithTheEventsInOrder) {
     // The fixture's window is closed by the first case; later cases make their own.
     const struct {
