@@ -65,6 +65,36 @@ int32_t RememberedHiddenCount() {
     return g_count;
 }
 
+namespace {
+
+bool IsOwnedBy(WindowHandle window, WindowHandle owner) {
+    // Owner chains are short; the bound keeps a cycle from hanging the tool.
+    for (int depth = 0; depth < 64 && window != 0; ++depth) {
+        window = SysOwnerOf(window);
+        if (window == owner) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void ShowRememberedOwnedBy(WindowHandle owner) {
+    if (owner == 0) {
+        return;
+    }
+    for (int32_t k = 0; k < g_count;) {
+        const WindowHandle window = g_windows[k];
+        if (IsOwnedBy(window, owner)) {
+            ShowWindowInPlace(window);
+            ForgetHidden(window); // moves the last one into place k
+        } else {
+            ++k;
+        }
+    }
+}
+
 void ShowEveryRememberedWindow() {
     for (int32_t k = 0; k < g_count; ++k) {
         const WindowHandle window = g_windows[k];

@@ -10,6 +10,9 @@ void RememberHidden(WindowHandle window);
 void ForgetHidden(WindowHandle window);
 bool IsRememberedHidden(WindowHandle window);
 int32_t RememberedHiddenCount();
+// Shows the remembered windows that `owner` owns, directly or through other
+// owned windows, and forgets them.
+void ShowRememberedOwnedBy(WindowHandle owner);
 // Shows every remembered window that still exists, removes its mark, then
 // forgets them all. A window whose hide is still on its way to a program that
 // is not answering looks visible now, so visibility is not asked.

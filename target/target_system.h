@@ -30,6 +30,21 @@ void SysUnmarkHidden(WindowHandle window);
 // mark; windows marked by a run still going are left alone.
 void SysShowWindowsOfEndedRuns();
 
+// The top-level window that holds `window` (itself when it is one); 0 stays 0.
+WindowHandle SysRootWindow(WindowHandle window);
+// The window's owner, 0 for none; a child window has none.
+WindowHandle SysOwnerOf(WindowHandle window);
+// A child window lives inside its parent (WS_CHILD).
+bool SysIsChildWindow(WindowHandle window);
+// The visible top-level windows that `owner` owns, directly or through other
+// owned windows: up to `limit` of them into `out`; returns how many.
+int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t limit);
+
+// The pick's outline around a window, drawn with windows of the tool's own
+// that never take input or the focus; 0 takes it away. Nothing is drawn on
+// other programs' windows.
+void SysOutlineWindow(WindowHandle window);
+
 // The pointer's position in screen coordinates.
 int32_t CurrentMouseX();
 int32_t CurrentMouseY();

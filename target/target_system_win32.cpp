@@ -68,3 +68,59 @@ int32_t CurrentMouseY() {
     GetCursorPos(&at);
     return at.y;
 }
+
+WindowHandle SysRootWindow(WindowHandle window) {
+    if (window == 0) {
+        return 0;
+    }
+    return static_cast<WindowHandle>(
+        reinterpret_cast<uintptr_t>(GetAncestor(Hwnd(window), GA_ROOT)));
+}
+
+WindowHandle SysOwnerOf(WindowHandle window) {
+    return static_cast<WindowHandle>(
+        reinterpret_cast<uintptr_t>(GetWindow(Hwnd(window), GW_OWNER)));
+}
+
+bool SysIsChildWindow(WindowHandle window) {
+    return (GetWindowLongW(Hwnd(window), GWL_STYLE) & WS_CHILD) != 0;
+}
+
+namespace {
+
+struct OwnedSearch {
+    HWND owner;
+    WindowHandle* out;
+    int32_t limit;
+    int32_t count;
+};
+
+bool OwnedThrough(HWND window, HWND owner) {
+    // Owner chains are short; the bound keeps a cycle from hanging the tool.
+    for (int depth = 0; depth < 64 && window != nullptr; ++depth) {
+        window = GetWindow(window, GW_OWNER);
+        if (window == owner) {
+            return true;
+        }
+    }
+    return false;
+}
+
+BOOL CALLBACK CollectOwned(HWND hwnd, LPARAM context) {
+    auto* search = reinterpret_cast<OwnedSearch*>(context);
+    if (search->count < search->limit && IsWindowVisible(hwnd) &&
+        OwnedThrough(hwnd, search->owner)) {
+        search->out[search->count++] = static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(hwnd));
+    }
+    return TRUE;
+}
+
+} // namespace
+
+int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t limit) {
+    OwnedSearch search = {Hwnd(owner), out, limit, 0};
+    if (owner != 0) {
+        EnumWindows(CollectOwned, reinterpret_cast<LPARAM>(&search));
+    }
+    return search.count;
+}

@@ -62,6 +62,7 @@ using UniqueBrush = UniqueHandle<HBRUSH, DeleteBrush>;
 using UniquePen = UniqueHandle<HPEN, DeletePen>;
 using UniqueCursor = UniqueHandle<HCURSOR, DestroyCursor>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIcon>;
+using UniqueWindow = UniqueHandle<HWND, DestroyWindow>;
 
 // Selects an object into a DC for one scope and puts the old one back.
 class SelectedObject {

@@ -49,6 +49,8 @@ const EventBinding kBindings[] = {
     {kWindowRecordId, EventKind::Loading, OnMainWindowLoading, nullptr, nullptr},
     {kWindowRecordId, EventKind::Created, OnMainWindowCreated, nullptr, nullptr},
     {kWindowRecordId, EventKind::WillBeDestroyed, OnMainWindowClosing, nullptr, nullptr},
+    // The process is ended without its window being destroyed: the same clean-up, now.
+    {kWindowRecordId, EventKind::SessionEnds, OnMainWindowClosing, nullptr, nullptr},
     {kButton1, EventKind::Clicked, HideTarget, nullptr, nullptr},
     {kButton2, EventKind::Clicked, ShowTarget, nullptr, nullptr},
     // Its caption promises the F3 action, so a click does what F3 does.

@@ -16,6 +16,7 @@ enum class EventKind : uint8_t {
     MouseMove,
     CaptureLost, // the mouse capture was taken away from the control
     Loading,     // the window is about to be created
+    SessionEnds, // the session ends and will end the process without destroying the window
 };
 
 // The label's feedback message: another part of the program sends it to have a

@@ -8,7 +8,8 @@
 void OnMainWindowLoading();
 // The window and its controls exist: the hotkeys and the drag handle's picture.
 void OnMainWindowCreated();
-// The window will be destroyed: every window the tool hid is shown again.
+// The window will be destroyed, or the session ends (the process is ended
+// without it): every window the tool hid is shown again.
 void OnMainWindowClosing();
 
 void HideTarget();
@@ -17,6 +18,11 @@ void ToggleToolWindow();
 
 // A hotkey press, delivered to the label as its feedback message (id, 0).
 void OnHotkeyFeedback(int32_t id, int32_t unused);
+
+// The key state that mouse events carry: a bit for each key held down.
+constexpr int32_t kKeyControl = 1;
+constexpr int32_t kKeyShift = 2;
+constexpr int32_t kKeyAlt = 4;
 
 void OnPickPress(int32_t x, int32_t y, int32_t keyState);
 void OnPickMove(int32_t x, int32_t y, int32_t keyState);

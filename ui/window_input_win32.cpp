@@ -3,6 +3,7 @@
 #include "ui/window_input_win32.h"
 
 #include "app/runtime.h"
+#include "ui/window_events.h"
 
 #include <commctrl.h>
 
@@ -11,13 +12,13 @@ namespace {
 int32_t KeyState() {
     int32_t keys = 0;
     if (GetKeyState(VK_CONTROL) < 0) {
-        keys |= 1;
+        keys |= kKeyControl;
     }
     if (GetKeyState(VK_SHIFT) < 0) {
-        keys |= 2;
+        keys |= kKeyShift;
     }
     if (GetKeyState(VK_MENU) < 0) {
-        keys |= 4;
+        keys |= kKeyAlt;
     }
     return keys;
 }

@@ -26,6 +26,13 @@ void OnMainDestroy() {
     RaisePlainEvent(g_window.definition->window->recordId, EventKind::WillBeDestroyed);
 }
 
+void OnMainEndSession(bool ending) {
+    // False: the end was called off, and nothing changes.
+    if (ending) {
+        RaisePlainEvent(g_window.definition->window->recordId, EventKind::SessionEnds);
+    }
+}
+
 void OnMainGone() {
     g_window.hwnd = nullptr;
     g_window.controlCount = 0;
@@ -120,6 +127,9 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DESTROY:
         OnMainDestroy();
+        return 0;
+    case WM_ENDSESSION:
+        OnMainEndSession(wParam != 0);
         return 0;
     case WM_NCDESTROY:
         OnMainGone();

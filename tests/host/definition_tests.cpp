@@ -105,6 +105,7 @@ TEST(WindowDefinition, EventBindings) {
         {kWindowRecordId, EventKind::Loading, OnMainWindowLoading, nullptr, nullptr},
         {kWindowRecordId, EventKind::Created, OnMainWindowCreated, nullptr, nullptr},
         {kWindowRecordId, EventKind::WillBeDestroyed, OnMainWindowClosing, nullptr, nullptr},
+        {kWindowRecordId, EventKind::SessionEnds, OnMainWindowClosing, nullptr, nullptr},
         {kButton1, EventKind::Clicked, HideTarget, nullptr, nullptr},
         {kButton2, EventKind::Clicked, ShowTarget, nullptr, nullptr},
         {kSuperButton3, EventKind::Clicked, ToggleToolWindow, nullptr, nullptr},

@@ -146,3 +146,43 @@ void SysUnmarkHidden(WindowHandle window) {
 void SysShowWindowsOfEndedRuns() {
     Host().calls.push_back("ShowWindowsOfEndedRuns");
 }
+
+WindowHandle SysRootWindow(WindowHandle window) {
+    auto it = System().windows.find(window);
+    while (it != System().windows.end() && it->second.parent != 0) {
+        window = it->second.parent;
+        it = System().windows.find(window);
+    }
+    return window;
+}
+
+WindowHandle SysOwnerOf(WindowHandle window) {
+    auto it = System().windows.find(window);
+    return it != System().windows.end() ? it->second.owner : 0;
+}
+
+bool SysIsChildWindow(WindowHandle window) {
+    auto it = System().windows.find(window);
+    return it != System().windows.end() && it->second.parent != 0;
+}
+
+int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t limit) {
+    int32_t count = 0;
+    for (const auto& [handle, window] : System().windows) {
+        bool owned = false;
+        for (WindowHandle up = window.owner; up != 0 && !owned; up = SysOwnerOf(up)) {
+            owned = up == owner;
+        }
+        if (owned && window.visible && count < limit) {
+            out[count++] = handle;
+        }
+    }
+    return count;
+}
+
+void SysOutlineWindow(WindowHandle window) {
+    if (window != System().outlined) {
+        System().log.push_back("Outline " + std::to_string(window));
+    }
+    System().outlined = window;
+}

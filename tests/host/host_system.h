@@ -13,12 +13,14 @@ struct FakeWindow {
     std::string title;
     bool visible = true;
     WindowHandle parent = 0; // a child's place is in its parent's client coordinates
+    WindowHandle owner = 0;  // a top-level window's owner
     bool marked = false;     // carries this run's hidden mark
 };
 
 struct HostSystem {
     std::map<WindowHandle, FakeWindow> windows;
     WindowHandle underPointer = 0;
+    WindowHandle outlined = 0; // the window the pick's outline is around
     int32_t mouseX = 0, mouseY = 0;
     WindowHandle capture = 0;
     std::vector<std::string> log; // system calls, in order

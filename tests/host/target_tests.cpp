@@ -221,6 +221,161 @@ TEST_F(TargetTest, TheEmergencyCallbackShowsTheHiddenWindows) {
     EXPECT_TRUE(Visible(kB));
 }
 
+// The outline shows what a release would pick, follows the pointer, and goes
+// with every way a pick ends; outside a pick it never shows.
+TEST_F(TargetTest, TheOutlineFollowsThePickAndGoesWithItsEnd) {
+    const struct {
+        const char* how;
+        void (*end)();
+    } ends[] = {
+        {"the release", [] { OnPickRelease(1, 1, 0); }},
+        {"a lost capture", OnPickCaptureLost},
+        {"closing the tool", OnMainWindowClosing},
+    };
+    System().underPointer = kA;
+    OnPickMove(1, 1, 0); // no pick in progress
+    EXPECT_EQ(System().outlined, 0u);
+    for (const auto& e : ends) {
+        System().log.clear();
+        OnPickPress(1, 1, 0);
+        for (WindowHandle under : {kA, kA, kB, WindowHandle{0}, kA}) {
+            System().underPointer = under;
+            OnPickMove(1, 1, 0);
+            EXPECT_EQ(System().outlined, under) << e.how;
+        }
+        e.end();
+        EXPECT_EQ(System().outlined, 0u) << e.how;
+        std::vector<std::string> outlines;
+        for (const std::string& line : System().log) {
+            if (line.rfind("Outline ", 0) == 0) {
+                outlines.push_back(line);
+            }
+        }
+        const std::vector<std::string> expected = {"Outline 65552", "Outline 131104", "Outline 0",
+                                                   "Outline 65552", "Outline 0"};
+        EXPECT_EQ(outlines, expected) << e.how;
+    }
+}
+
+// Shift takes the top-level window that holds the control under the pointer.
+TEST_F(TargetTest, ShiftPicksTheWholeWindow) {
+    constexpr WindowHandle kButton = 0x50050, kInner = 0x60060;
+    System().windows[kButton] = {130, 80, 180, 100, "OK", true, kA};
+    System().windows[kInner] = {140, 85, 150, 95, "", true, kButton};
+    const struct {
+        WindowHandle under;
+        int32_t keys;
+        std::string stored, shown;
+    } cases[] = {
+        {kButton, 0, "327760", "OK"},
+        {kButton, kKeyShift, "65552", "Window A"},
+        {kInner, kKeyShift | kKeyControl, "65552", "Window A"},
+        {kA, kKeyShift, "65552", "Window A"},
+        {0, kKeyShift, "0", ""},
+    };
+    for (const auto& c : cases) {
+        OnPickPress(1, 1, 0);
+        System().underPointer = c.under;
+        OnPickMove(1, 1, c.keys);
+        EXPECT_EQ(System().outlined, static_cast<WindowHandle>(std::stoul(c.stored)))
+            << "under " << c.under << " keys " << c.keys;
+        OnPickRelease(1, 1, 0);
+        EXPECT_EQ(Stored(), c.stored) << "under " << c.under << " keys " << c.keys;
+        EXPECT_EQ(Caption(), c.shown) << "under " << c.under << " keys " << c.keys;
+    }
+}
+
+class OwnedPopupTest : public TargetTest {
+  protected:
+    // A owns a dialog, which owns a palette of its own; A also owns a hidden
+    // popup; B is a window of its own.
+    static constexpr WindowHandle kDialog = 0x70070, kPalette = 0x80080, kHiddenPopup = 0x90090;
+    void SetUp() override {
+        TargetTest::SetUp();
+        System().windows[kDialog] = {150, 100, 250, 180, "Find"};
+        System().windows[kDialog].owner = kA;
+        System().windows[kPalette] = {420, 60, 480, 200, "Tools"};
+        System().windows[kPalette].owner = kDialog;
+        System().windows[kHiddenPopup] = {0, 0, 10, 10, "Hidden"};
+        System().windows[kHiddenPopup].owner = kA;
+        System().windows[kHiddenPopup].visible = false;
+    }
+    static int MarkIndex(WindowHandle w) {
+        const auto& log = System().log;
+        return static_cast<int>(std::find(log.begin(), log.end(), "Mark " + std::to_string(w)) -
+                                log.begin());
+    }
+    static int FirstHide() {
+        const auto& log = System().log;
+        for (size_t k = 0; k < log.size(); ++k) {
+            if (log[k].rfind("SetWindowPos", 0) == 0) {
+                return static_cast<int>(k);
+            }
+        }
+        return static_cast<int>(log.size());
+    }
+};
+
+TEST_F(OwnedPopupTest, ThePopupsOfTheTargetGoAndComeBackWithIt) {
+    const struct {
+        const char* how;
+        void (*show)();
+    } cases[] = {
+        {"ShowTarget", ShowTarget},
+        {"closing", OnMainWindowClosing},
+        {"the emergency", [] { System().emergency(); }},
+    };
+    for (const auto& c : cases) {
+        Pick(kA);
+        System().log.clear();
+        HideTarget();
+        for (WindowHandle w : {kA, kDialog, kPalette}) {
+            EXPECT_FALSE(Visible(w)) << c.how << ": " << w << " hidden";
+            EXPECT_TRUE(System().windows[w].marked) << c.how << ": " << w << " marked";
+            EXPECT_LT(MarkIndex(w), FirstHide()) << c.how << ": " << w << " marked before any hide";
+        }
+        EXPECT_FALSE(System().windows[kHiddenPopup].marked) << c.how << ": a hidden popup";
+        EXPECT_TRUE(Visible(kB)) << c.how;
+        c.show();
+        for (WindowHandle w : {kA, kDialog, kPalette}) {
+            EXPECT_TRUE(Visible(w)) << c.how << ": " << w << " shown";
+            EXPECT_FALSE(System().windows[w].marked) << c.how << ": " << w << " unmarked";
+        }
+        EXPECT_EQ(System().windows[kPalette].left, 420) << c.how << ": shown in place";
+        EXPECT_FALSE(Visible(kHiddenPopup)) << c.how << ": the hidden popup stays hidden";
+        EXPECT_EQ(RememberedHiddenCount(), 0) << c.how;
+    }
+}
+
+TEST_F(OwnedPopupTest, APopupOrAChildTargetGoesAlone) {
+    constexpr WindowHandle kButton = 0x50050;
+    System().windows[kButton] = {130, 80, 180, 100, "OK", true, kA};
+    for (WindowHandle target : {kDialog, kButton}) {
+        Pick(target);
+        HideTarget();
+        EXPECT_FALSE(Visible(target)) << target;
+        EXPECT_EQ(RememberedHiddenCount(), 1) << target;
+        EXPECT_TRUE(Visible(kPalette)) << target << ": the dialog's own palette stays";
+        EXPECT_TRUE(Visible(kA)) << target;
+        ShowTarget();
+    }
+}
+
+TEST_F(OwnedPopupTest, APopupOpenedWhileTheTargetIsHiddenIsLeftAlone) {
+    Pick(kA);
+    HideTarget();
+    constexpr WindowHandle kLater = 0xA00A0;
+    System().windows[kLater] = {0, 0, 10, 10, "Save?"};
+    System().windows[kLater].owner = kA;
+    HideTarget(); // F1 again while the target is hidden
+    EXPECT_TRUE(Visible(kLater));
+    EXPECT_FALSE(System().windows[kLater].marked);
+    System().log.clear();
+    ShowTarget();
+    EXPECT_TRUE(Visible(kDialog));
+    EXPECT_FALSE(Logged("GetWindowRect " + std::to_string(kLater))) << "not touched by the show";
+}
+
 TEST_F(TargetTest, ToggleSwitchesVisibleAndTaskbarTogether) {
     const struct { int32_t visibleBefore, expected; } cases[] = {{1, 0}, {0, 1}};
     for (const auto& c : cases) {

@@ -1,0 +1,156 @@
+// The pick's outline: four thin windows of the tool's own along the edges of
+// the window under the pointer. They are layered and transparent to the mouse,
+// so WindowFromPoint of any program passes through them and the pick finds
+// exactly the window it would find without them.
+#include "target/target_system.h"
+#include "ui/handles_win32.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr wchar_t kOutlineClass[] = L"WindowHiderOutline";
+constexpr int kThickness = 3;
+// Pure red reads on white, on black and on the greys of window frames.
+constexpr COLORREF kOutlineColour = RGB(255, 0, 0);
+#ifndef DWMWA_EXTENDED_FRAME_BOUNDS
+constexpr DWORD DWMWA_EXTENDED_FRAME_BOUNDS = 9;
+#endif
+
+struct Outline {
+    UniqueWindow sides[4];
+    WindowHandle around = 0;
+};
+
+Outline g_outline;
+
+LRESULT CALLBACK OutlineProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetDCBrushColor(dc, kOutlineColour);
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        return 1;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+bool MakeSides() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW wc = {};
+    if (!GetClassInfoW(instance, kOutlineClass, &wc)) {
+        wc.lpfnWndProc = OutlineProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = kOutlineClass;
+        if (RegisterClassW(&wc) == 0) {
+            return false;
+        }
+    }
+    for (UniqueWindow& side : g_outline.sides) {
+        // Topmost, never activated, no taskbar button, and click-through.
+        side.reset(CreateWindowExW(
+            WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+            kOutlineClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr));
+        if (!side) {
+            return false;
+        }
+        SetLayeredWindowAttributes(side.get(), 0, 255, LWA_ALPHA);
+    }
+    return true;
+}
+
+using DwmGetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+// Looked up at the first outline (systems before Vista have no dwmapi.dll) and
+// kept for the process's life, so it is not among the handles that leak checks count.
+struct Dwm {
+    Dwm() = default;
+    ~Dwm() {
+        if (module != nullptr) {
+            FreeLibrary(module);
+        }
+    }
+    Dwm(const Dwm&) = delete;
+    Dwm& operator=(const Dwm&) = delete;
+    bool looked = false;
+    HMODULE module = nullptr;
+    DwmGetWindowAttributeFn getAttribute = nullptr;
+};
+
+Dwm g_dwm;
+
+DwmGetWindowAttributeFn DwmAttribute() {
+    if (!g_dwm.looked) {
+        g_dwm.looked = true;
+        g_dwm.module = LoadLibraryW(L"dwmapi.dll");
+        if (g_dwm.module != nullptr) {
+            g_dwm.getAttribute = reinterpret_cast<DwmGetWindowAttributeFn>(
+                reinterpret_cast<void*>(GetProcAddress(g_dwm.module, "DwmGetWindowAttribute")));
+        }
+    }
+    return g_dwm.getAttribute;
+}
+
+// A top-level window's visible frame, without the invisible resize borders
+// where the system has them; a child's rectangle as it is.
+RECT FrameOf(HWND hwnd) {
+    RECT r = {};
+    GetWindowRect(hwnd, &r);
+    if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) == 0) {
+        RECT frame;
+        DwmGetWindowAttributeFn get = DwmAttribute();
+        if (get != nullptr &&
+            get(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame) == S_OK &&
+            frame.right > frame.left && frame.bottom > frame.top) {
+            r = frame;
+        }
+    }
+    return r;
+}
+
+void Place(HWND side, int x, int y, int width, int height) {
+    SetWindowPos(side, HWND_TOPMOST, x, y, width > 0 ? width : 0, height > 0 ? height : 0,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+}
+
+void TakeAway() {
+    for (UniqueWindow& side : g_outline.sides) {
+        side.reset();
+    }
+    g_outline.around = 0;
+}
+
+} // namespace
+
+void SysOutlineWindow(WindowHandle window) {
+    HWND hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
+    if (window == 0 || !IsWindow(hwnd)) {
+        TakeAway();
+        return;
+    }
+    // Moves within one window draw nothing new.
+    if (window == g_outline.around) {
+        return;
+    }
+    if (!g_outline.sides[0] && !MakeSides()) {
+        TakeAway();
+        return;
+    }
+    g_outline.around = window;
+    const RECT r = FrameOf(hwnd);
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    const int inner = height - 2 * kThickness;
+    Place(g_outline.sides[0].get(), r.left, r.top, width, kThickness);
+    Place(g_outline.sides[1].get(), r.left, r.bottom - kThickness, width, kThickness);
+    Place(g_outline.sides[2].get(), r.left, r.top + kThickness, kThickness, inner);
+    Place(g_outline.sides[3].get(), r.right - kThickness, r.top + kThickness, kThickness, inner);
+}
