@@ -84,6 +84,8 @@ void OnDrawItem(const DRAWITEMSTRUCT* item) {
     wchar_t caption[32];
     GetWindowTextW(item->hwndItem, caption, 32);
     RECT r = item->rcItem;
+    // The tool's buttons use this font; the DC's default would draw the CJK caption otherwise.
+    SelectObject(item->hDC, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(item->hDC, TRANSPARENT);
     DrawTextW(item->hDC, caption, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
