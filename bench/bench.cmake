@@ -1,8 +1,9 @@
 # The benchmark's programs; bench/run.sh builds them into its own tree by name, so they are out
 # of the default build. Nothing here is a test.
 # The floor is built exactly as the tool is, so that the two executables compare.
-add_executable(wh_floor WIN32 EXCLUDE_FROM_ALL bench/floor.cpp)
+add_executable(wh_floor WIN32 EXCLUDE_FROM_ALL bench/floor.cpp bench/floor.rc)
 target_compile_options(wh_floor PRIVATE ${WH_WIN32_FLAGS})
+target_link_libraries(wh_floor PRIVATE comctl32)
 target_link_options(wh_floor PRIVATE ${WH_STATIC_LINK} -s -Wl,--gc-sections)
 
 add_executable(wh_bench_driver EXCLUDE_FROM_ALL bench/bench_driver.cpp)

@@ -518,8 +518,10 @@ def notes_of(results, mode):
         "- Exit codes of all closes (WM_CLOSE): %s." % (
             "all 0" if codes and not any(codes) else sorted(set(codes))),
         "- The floor (bench/floor.cpp) is the least program doing the same work: topmost "
-        "254×134 window, RegisterHotKey F1–F3, SetWindowPos hide/show, SetCapture drag with "
-        "WindowFromPoint and GetWindowTextA; built with the tool's compile and link flags.",
+        "254×134 window with the tool's three owner-drawn buttons, its Common Controls 6 "
+        "manifest and InitCommonControlsEx, RegisterHotKey F1–F3, SetWindowPos hide/show, "
+        "SetCapture drag with WindowFromPoint and GetWindowTextA; built with the tool's compile "
+        "and link flags.",
     ]
     return notes
 

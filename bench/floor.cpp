@@ -1,10 +1,13 @@
 // The least Win32 program that does the tool's work, as the benchmark's floor:
-// a topmost window of the tool's size, F1/F2/F3 as system-wide hotkeys, and a
-// drag that takes the window under the pointer as the target.
+// a topmost window of the tool's size with its three owner-drawn buttons and
+// its Common Controls 6 manifest, F1/F2/F3 as system-wide hotkeys, and a drag
+// that takes the window under the pointer as the target.
 //   wh_floor [decimal hwnd of a first target]
 // Two messages of its own let the benchmark check a run: WM_APP+1 gives the
 // number of moves the last drag saw, WM_APP+2 the target's handle.
 #include <windows.h>
+
+#include <commctrl.h>
 
 namespace {
 
@@ -14,6 +17,18 @@ constexpr int kWidth = 254;
 constexpr int kHeight = 134;
 constexpr UINT kAskMoves = WM_APP + 1;
 constexpr UINT kAskTarget = WM_APP + 2;
+constexpr COLORREF kButtonFace = 0xFCFDDF;
+
+// The tool's buttons: child id, place and caption.
+struct Button {
+    int id, left;
+    const wchar_t* caption;
+};
+constexpr Button kButtons[] = {
+    {130, 10, L"F1 隐藏窗口"}, {140, 90, L"F2 显示窗口"}, {150, 170, L"F3 隐藏工具"}};
+constexpr int kButtonTop = 51;
+constexpr int kButtonWidth = 73;
+constexpr int kButtonHeight = 40;
 #ifndef MOD_NOREPEAT
 constexpr UINT MOD_NOREPEAT = 0x4000;
 #endif
@@ -63,11 +78,26 @@ void OnMove() {
     ++g_moves;
 }
 
+void OnDrawItem(const DRAWITEMSTRUCT* item) {
+    SetDCBrushColor(item->hDC, kButtonFace);
+    FillRect(item->hDC, &item->rcItem, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    wchar_t caption[32];
+    GetWindowTextW(item->hwndItem, caption, 32);
+    RECT r = item->rcItem;
+    // The tool's buttons use this font; the DC's default would draw the CJK caption otherwise.
+    SelectObject(item->hDC, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(item->hDC, TRANSPARENT);
+    DrawTextW(item->hDC, caption, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
 LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_HOTKEY:
         OnHotkey(hwnd, wParam);
         return 0;
+    case WM_DRAWITEM:
+        OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
     case WM_LBUTTONDOWN:
         g_dragging = true;
         g_moves = 0;
@@ -104,6 +134,9 @@ HWND HandleFromText(const char* text) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     g_target = HandleFromText(commandLine);
+    // The manifest asks for Common Controls 6, which XP loads only after this call.
+    INITCOMMONCONTROLSEX init = {sizeof init, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&init);
     WNDCLASSW wc = {};
     wc.lpfnWndProc = FloorProc;
     wc.hInstance = instance;
@@ -118,6 +151,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
                         left, top, kWidth, kHeight, nullptr, nullptr, instance, nullptr);
     if (hwnd == nullptr) {
         return 1;
+    }
+    for (const Button& b : kButtons) {
+        CreateWindowExW(0, L"BUTTON", b.caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+                        b.left, kButtonTop, kButtonWidth, kButtonHeight, hwnd,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(b.id)), instance, nullptr);
     }
     Register(hwnd, 33001, VK_F1);
     Register(hwnd, 33002, VK_F2);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Two clean builds of the same sources, in two different directories, give byte-identical
-executables: no time stamps and no build paths in the file.
+executables and release archives: no time stamps and no build paths in either.
 
     python3 test_reproducible.py SOURCE_DIR
 """
+import glob
 import os
 import shutil
 import subprocess
@@ -36,9 +37,29 @@ def build(root, files, where):
     subprocess.run(["cmake", "-S", tree, "-B", out, "-G", "Ninja",
                     "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(tree, "cmake", "mingw-i686.cmake"),
                     "-DCMAKE_BUILD_TYPE=MinSizeRel"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", out, "--target", "WindowHider"], check=True,
+    subprocess.run(["cmake", "--build", out, "--target", "WindowHider", "package"], check=True,
                    stdout=subprocess.DEVNULL)
-    return open(os.path.join(out, "WindowHider.exe"), "rb").read()
+    archives = glob.glob(os.path.join(out, "WindowHider-*-win32.zip"))
+    if len(archives) != 1:
+        raise RuntimeError("expected one release archive in %s, found %r" % (out, archives))
+    return {"executable": read(os.path.join(out, "WindowHider.exe")),
+            "release archive": read(archives[0])}
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def compare(what, first, second):
+    print("%s: first build %d bytes, second build %d bytes" % (what, len(first), len(second)))
+    if first == second:
+        print("ok: the two %ss are byte-identical" % what)
+        return True
+    at = next((k for k in range(min(len(first), len(second))) if first[k] != second[k]),
+              min(len(first), len(second)))
+    print("FAIL: the %ss differ, first at offset 0x%x" % (what, at))
+    return False
 
 
 def main():
@@ -48,14 +69,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="wh-a-") as a, \
             tempfile.TemporaryDirectory(prefix="wh-build-b-longer-") as b:
         first, second = build(root, files, a), build(root, files, b)
-    print("first build %d bytes, second build %d bytes" % (len(first), len(second)))
-    if first == second:
-        print("ok: the two executables are byte-identical")
-        return 0
-    at = next((k for k in range(min(len(first), len(second))) if first[k] != second[k]),
-              min(len(first), len(second)))
-    print("FAIL: the executables differ, first at offset 0x%x" % at)
-    return 1
+    same = [compare(what, first[what], second[what]) for what in first]
+    return 0 if all(same) else 1
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 state=${WH_WINE_STATE:-$here/../../build/wine-env}
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
+marlett=/usr/share/wine/fonts/marlett.ttf # fonts-wine
 
 common_env() {
     export WINEPREFIX="$state/prefix"
@@ -41,6 +42,11 @@ start() {
     common_env
     rm -rf "$WINEPREFIX"
     wineboot -i >"$state/wineboot.log" 2>&1 || true
+    # Debian's Wine looks for its own fonts under an invalid path ("...\share\wine\../fonts") and
+    # never loads them. Without Marlett the caption buttons fall back to a CJK face and show the
+    # letters "0 1 r", so Marlett goes where Windows keeps it.
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$state/wineboot.log" 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >>"$state/wineboot.log" 2>&1
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >>"$state/wineboot.log" 2>&1

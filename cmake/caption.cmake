@@ -1,0 +1,10 @@
+# The caption buttons' glyphs, against a window whose process loaded Marlett itself.
+add_executable(wh_caption_reference tests/e2e/caption_reference.cpp)
+target_compile_options(wh_caption_reference PRIVATE -DUNICODE -D_UNICODE -municode)
+target_link_options(wh_caption_reference PRIVATE ${WH_STATIC_LINK} -municode)
+
+add_test(NAME e2e_caption
+    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_caption.py
+            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe>
+            $<TARGET_FILE:wh_caption_reference> /usr/share/wine/fonts/marlett.ttf)
+wh_wine_test(e2e_caption)
