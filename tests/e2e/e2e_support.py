@@ -409,17 +409,19 @@ def check_etched_button1(controls, colours):
 # --- windows of other programs ---------------------------------------------------------------
 
 class Target:
-    """One wh_target_app.exe: a top-level window, and a child button if asked for."""
+    """One wh_target_app.exe: a top-level window, and a child button or an owned popup if asked
+    for."""
 
     def __init__(self, place, title, *extra):
         line = caller_line()
         x, y, w, h = place
         self.process = launch("wine", target_exe, str(x), str(y), str(w), str(h), title,
                                       *extra, stdout=subprocess.PIPE)
-        want = 2 if "--child-button" in extra else 1
+        want = 1 + extra.count("--child-button") + extra.count("--owned-popup")
         self.handles = read_handles(self.process, want)
         self.window = self.handles.get("window")
         self.button = self.handles.get("button")
+        self.popup = self.handles.get("popup")
         ok(len(self.handles) == want, "wh_target_app %r printed %s" % (title[:40], self.handles),
            line)
 

@@ -6,6 +6,10 @@
 //                                    then print how many presses reached it
 //   wh_poke hang <decimal hwnd>      make a wh_target_app stop taking messages; hung=1 once it has
 //   wh_poke wake                     let the hung wh_target_app take its messages again
+//   wh_poke take-capture             take the mouse capture from the tool's thread, as a window
+//                                    that shares its input would
+//   wh_poke end-session              WM_QUERYENDSESSION, then WM_ENDSESSION(TRUE), as the system
+//                                    sends them when the user logs off; prints the query's answer
 #include "ui/window_definition.h"
 
 #include <windows.h>
@@ -138,6 +142,44 @@ int Wake() {
 
 } // namespace
 
+int TakeCapture() {
+    HWND tool = Tool();
+    if (tool == nullptr) {
+        std::printf("tool=0\n");
+        return 1;
+    }
+    const DWORD toolThread = GetWindowThreadProcessId(tool, nullptr);
+    const DWORD own = GetCurrentThreadId();
+    HWND taker = CreateWindowExW(0, L"STATIC", L"taker", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 nullptr, nullptr);
+    // One input state with the tool's thread: a capture set here is taken from it.
+    const bool attached = AttachThreadInput(own, toolThread, TRUE) != 0;
+    SetCapture(taker);
+    const bool taken = GetCapture() == taker;
+    ReleaseCapture();
+    AttachThreadInput(own, toolThread, FALSE);
+    DestroyWindow(taker);
+    std::printf("attached=%d taken=%d\n", attached, taken);
+    return attached && taken ? 0 : 1;
+}
+
+int EndSession() {
+    HWND tool = Tool();
+    if (tool == nullptr) {
+        std::printf("tool=0\n");
+        return 1;
+    }
+    DWORD_PTR answer = 0;
+    const bool asked = SendMessageTimeoutW(tool, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                           SMTO_ABORTIFHUNG, 5000, &answer) != 0;
+    DWORD_PTR ignored = 0;
+    const bool told = SendMessageTimeoutW(tool, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF,
+                                          SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
+    std::printf("query_answered=%d query_answer=%lu ended=%d\n", asked,
+                static_cast<unsigned long>(answer), told);
+    return asked && told ? 0 : 1;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wcscmp(argv[1], L"boxes") == 0) {
         return Boxes();
@@ -159,7 +201,13 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wcscmp(argv[1], L"wake") == 0) {
         return Wake();
     }
+    if (argc == 2 && std::wcscmp(argv[1], L"take-capture") == 0) {
+        return TakeCapture();
+    }
+    if (argc == 2 && std::wcscmp(argv[1], L"end-session") == 0) {
+        return EndSession();
+    }
     std::fprintf(stderr, "usage: wh_poke boxes | close-box | feedback <id> | hold-key <vk> "
-                         "<seconds> | hang <hwnd> | wake\n");
+                         "<seconds> | hang <hwnd> | wake | take-capture | end-session\n");
     return 2;
 }

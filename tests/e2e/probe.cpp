@@ -11,6 +11,9 @@
 //   wh_probe msgbox                 the tool's message box (#32770), and whether the tool is
 //   topmost wh_probe close <decimal hwnd>   posts WM_CLOSE to a window wh_probe tools every main
 //   window of the tool, by handle and process id
+//   wh_probe at <x> <y>             WindowFromPoint from this process: the window, its top-level
+//                                   window, and whether it belongs to the tool's process
+//   wh_probe tool-windows           how many visible top-level windows the tool's process has
 // Exit code 1 also when there is no main window (or no close button); 2 on bad usage.
 #include "target/target_system.h"
 #include "ui/window_definition.h"
@@ -414,6 +417,54 @@ int ShowMessageBoxFacts() {
     return 0;
 }
 
+DWORD ToolProcess() {
+    DWORD process = 0;
+    HWND tool = MainWindow();
+    if (tool != nullptr) {
+        GetWindowThreadProcessId(tool, &process);
+    }
+    return process;
+}
+
+int ShowAt(const wchar_t* xText, const wchar_t* yText) {
+    POINT at = {static_cast<LONG>(std::wcstol(xText, nullptr, 10)),
+                static_cast<LONG>(std::wcstol(yText, nullptr, 10))};
+    HWND hwnd = WindowFromPoint(at);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    Out("at=" + std::to_string(reinterpret_cast<uintptr_t>(hwnd)));
+    Out("at_root=" + std::to_string(reinterpret_cast<uintptr_t>(GetAncestor(hwnd, GA_ROOT))));
+    Out("at_class=" + ClassOf(hwnd));
+    Out(std::string("at_is_tool=") + (process != 0 && process == ToolProcess() ? "1" : "0"));
+    return 0;
+}
+
+struct VisibleCount {
+    DWORD process;
+    int count;
+};
+
+BOOL CALLBACK CountVisible(HWND hwnd, LPARAM context) {
+    auto* c = reinterpret_cast<VisibleCount*>(context);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process == c->process && IsWindowVisible(hwnd)) {
+        ++c->count;
+    }
+    return TRUE;
+}
+
+int ShowToolWindows() {
+    VisibleCount c = {ToolProcess(), 0};
+    if (c.process == 0) {
+        Out("tool_windows=0");
+        return 1;
+    }
+    EnumWindows(CountVisible, reinterpret_cast<LPARAM>(&c));
+    Out("tool_windows=" + std::to_string(c.count));
+    return 0;
+}
+
 int PostClose(const wchar_t* handleText) {
     HWND hwnd = nullptr;
     if (!ParseHandle(handleText, &hwnd)) {
@@ -465,7 +516,13 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"tools" && argc == 2) {
         return ListTools();
     }
+    if (command == L"at" && argc == 4) {
+        return ShowAt(argv[2], argv[3]);
+    }
+    if (command == L"tool-windows" && argc == 2) {
+        return ShowToolWindows();
+    }
     Out("error=usage: wh_probe window|controls|focus|close-button|colours|wait-window "
-        "<s>|wait-gone <s>|capture|win <hwnd>|msgbox|close <hwnd>|tools");
+        "<s>|wait-gone <s>|capture|win <hwnd>|msgbox|close <hwnd>|tools|at <x> <y>|tool-windows");
     return 2;
 }

@@ -2,7 +2,10 @@
 //   wh_target_app <x> <y> <w> <h> <title> [--ansi-hex <hex>] [--child-button <text>]
 // <title> is Unicode (CreateWindowExW); --ansi-hex sets the title afterwards from exact ANSI
 // bytes with SetWindowTextA. --child-button adds a BUTTON over the lower half of the client area.
-// Prints "window=<decimal hwnd>" and, with a button, "button=<decimal hwnd>", then pumps
+// --owned-popup <x> <y> <w> <h> <title> adds a visible popup window with a caption that the
+// window owns, as a Find box or a tool palette is.
+// Prints "window=<decimal hwnd>" and, with a button, "button=<decimal hwnd>", with a popup
+// "popup=<decimal hwnd>", then pumps
 // messages until its window is closed. Exit code 2 on bad usage, 1 if a window cannot be made.
 // A posted WM_APP+1 makes it stop taking messages, as a hung program does, until the named
 // event "WhTargetAppWake" is set (wh_poke hang / wake).
@@ -93,6 +96,8 @@ int wmain(int argc, wchar_t** argv) {
     std::string ansi;
     bool useAnsi = false;
     const wchar_t* buttonText = nullptr;
+    const wchar_t* popupTitle = nullptr;
+    int popupPlace[4] = {};
     for (int k = 6; k < argc; ++k) {
         if (std::wcscmp(argv[k], L"--ansi-hex") == 0 && k + 1 < argc) {
             if (!ParseHex(argv[++k], &ansi)) {
@@ -101,6 +106,13 @@ int wmain(int argc, wchar_t** argv) {
             useAnsi = true;
         } else if (std::wcscmp(argv[k], L"--child-button") == 0 && k + 1 < argc) {
             buttonText = argv[++k];
+        } else if (std::wcscmp(argv[k], L"--owned-popup") == 0 && k + 5 < argc) {
+            for (int& n : popupPlace) {
+                if (!ParseInt(argv[++k], &n)) {
+                    return 2;
+                }
+            }
+            popupTitle = argv[++k];
         } else {
             return 2;
         }
@@ -138,9 +150,23 @@ int wmain(int argc, wchar_t** argv) {
     }
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd);
+    HWND popup = nullptr;
+    if (popupTitle != nullptr) {
+        popup = CreateWindowExW(0, kClass, popupTitle, WS_POPUP | WS_CAPTION, popupPlace[0],
+                                popupPlace[1], popupPlace[2], popupPlace[3], hwnd, nullptr,
+                                instance, nullptr);
+        if (popup == nullptr) {
+            return 1;
+        }
+        ShowWindow(popup, SW_SHOWNOACTIVATE);
+        UpdateWindow(popup);
+    }
     Out("window=" + Decimal(hwnd));
     if (button != nullptr) {
         Out("button=" + Decimal(button));
+    }
+    if (popup != nullptr) {
+        Out("popup=" + Decimal(popup));
     }
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

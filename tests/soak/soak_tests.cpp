@@ -89,7 +89,21 @@ bool DragOnto(POINT from, POINT to, const wchar_t* title) {
                                from.y + (to.y - from.y) * k / kSteps, 0);
     }
     SendInput(kSteps, moves, sizeof(INPUT));
-    const bool over = WaitFor([&] { return EditText() == title; }, 5000);
+    // Under Wine a batch of moves now and then reaches the window without its
+    // last one, though the pointer is there: the last step is sent again until
+    // the window has seen it.
+    bool over = false;
+    for (int tries = 0; tries < 10 && !over; ++tries) {
+        over = WaitFor([&] { return EditText() == title; }, 500);
+        if (!over) {
+            POINT at;
+            GetCursorPos(&at);
+            std::printf("no title yet with the pointer at %ld,%ld (sent to %ld,%ld): the last "
+                        "move sent again\n",
+                        at.x, at.y, to.x, to.y);
+            SendInput(1, &moves[kSteps - 1], sizeof(INPUT));
+        }
+    }
     INPUT up = MouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
     SendInput(1, &up, sizeof(INPUT));
     const bool released = WaitFor([] { return PickActive == 0; }, 5000);
