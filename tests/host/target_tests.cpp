@@ -8,6 +8,16 @@ namespace {
 
 constexpr WindowHandle kA = 0x10010, kB = 0x20020;
 
+// Every way the tool shows again what it hid (the end of the session runs the closing handler).
+const struct {
+    const char* how;
+    void (*show)();
+} kWaysOfShowing[] = {
+    {"ShowTarget", ShowTarget},
+    {"closing", OnMainWindowClosing},
+    {"the emergency", [] { System().emergency(); }},
+};
+
 class TargetTest : public HandlerTest {
   protected:
     void SetUp() override {
@@ -127,15 +137,7 @@ TEST_F(TargetTest, HideAndShowKeepPlaceAndSizeAndSwitchTheControls) {
 
 // The mark goes on before the hide and comes off with every way of showing again.
 TEST_F(TargetTest, AHiddenWindowCarriesTheMarkUntilItIsShown) {
-    const struct {
-        const char* how;
-        void (*show)();
-    } cases[] = {
-        {"ShowTarget", ShowTarget},
-        {"closing", OnMainWindowClosing},
-        {"the emergency", [] { System().emergency(); }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kWaysOfShowing) {
         Pick(kA);
         System().log.clear();
         HideTarget();
@@ -317,15 +319,7 @@ class OwnedPopupTest : public TargetTest {
 };
 
 TEST_F(OwnedPopupTest, ThePopupsOfTheTargetGoAndComeBackWithIt) {
-    const struct {
-        const char* how;
-        void (*show)();
-    } cases[] = {
-        {"ShowTarget", ShowTarget},
-        {"closing", OnMainWindowClosing},
-        {"the emergency", [] { System().emergency(); }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kWaysOfShowing) {
         Pick(kA);
         System().log.clear();
         HideTarget();
