@@ -1,7 +1,8 @@
 // The pick's outline: four thin windows of the tool's own along the edges of
 // the window under the pointer. They are layered and transparent to the mouse,
 // so WindowFromPoint of any program passes through them and the pick finds
-// exactly the window it would find without them.
+// exactly the window it would find without them. Made at the first drag and
+// only hidden between drags, since making them costs more than the whole drag.
 #include "target/target_system.h"
 #include "ui/handles_win32.h"
 
@@ -123,7 +124,9 @@ void Place(HWND side, int x, int y, int width, int height) {
 
 void TakeAway() {
     for (UniqueWindow& side : g_outline.sides) {
-        side.reset();
+        if (side) {
+            ShowWindow(side.get(), SW_HIDE);
+        }
     }
     g_outline.around = 0;
 }
@@ -131,13 +134,13 @@ void TakeAway() {
 } // namespace
 
 void SysOutlineWindow(WindowHandle window) {
+    // Moves within one window draw nothing new and ask the system nothing.
+    if (window != 0 && window == g_outline.around) {
+        return;
+    }
     HWND hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
     if (window == 0 || !IsWindow(hwnd)) {
         TakeAway();
-        return;
-    }
-    // Moves within one window draw nothing new.
-    if (window == g_outline.around) {
         return;
     }
     if (!g_outline.sides[0] && !MakeSides()) {
@@ -153,4 +156,11 @@ void SysOutlineWindow(WindowHandle window) {
     Place(g_outline.sides[1].get(), r.left, r.bottom - kThickness, width, kThickness);
     Place(g_outline.sides[2].get(), r.left, r.top + kThickness, kThickness, inner);
     Place(g_outline.sides[3].get(), r.right - kThickness, r.top + kThickness, kThickness, inner);
+}
+
+void SysReleaseOutline() {
+    for (UniqueWindow& side : g_outline.sides) {
+        side.reset();
+    }
+    g_outline.around = 0;
 }

@@ -44,6 +44,8 @@ int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t li
 // that never take input or the focus; 0 takes it away. Nothing is drawn on
 // other programs' windows.
 void SysOutlineWindow(WindowHandle window);
+// The outline's windows go, with the tool's window.
+void SysReleaseOutline();
 
 // The pointer's position in screen coordinates.
 int32_t CurrentMouseX();

@@ -186,3 +186,8 @@ void SysOutlineWindow(WindowHandle window) {
     }
     System().outlined = window;
 }
+
+void SysReleaseOutline() {
+    System().log.push_back("ReleaseOutline");
+    System().outlined = 0;
+}

@@ -229,10 +229,11 @@ TEST_F(TargetTest, TheOutlineFollowsThePickAndGoesWithItsEnd) {
     const struct {
         const char* how;
         void (*end)();
+        const char* last;
     } ends[] = {
-        {"the release", [] { OnPickRelease(1, 1, 0); }},
-        {"a lost capture", OnPickCaptureLost},
-        {"closing the tool", OnMainWindowClosing},
+        {"the release", [] { OnPickRelease(1, 1, 0); }, "Outline 0"},
+        {"a lost capture", OnPickCaptureLost, "Outline 0"},
+        {"closing the tool", OnMainWindowClosing, "ReleaseOutline"},
     };
     System().underPointer = kA;
     OnPickMove(1, 1, 0); // no pick in progress
@@ -249,12 +250,12 @@ TEST_F(TargetTest, TheOutlineFollowsThePickAndGoesWithItsEnd) {
         EXPECT_EQ(System().outlined, 0u) << e.how;
         std::vector<std::string> outlines;
         for (const std::string& line : System().log) {
-            if (line.rfind("Outline ", 0) == 0) {
+            if (line.rfind("Outline ", 0) == 0 || line == "ReleaseOutline") {
                 outlines.push_back(line);
             }
         }
         const std::vector<std::string> expected = {"Outline 65552", "Outline 131104", "Outline 0",
-                                                   "Outline 65552", "Outline 0"};
+                                                   "Outline 65552", e.last};
         EXPECT_EQ(outlines, expected) << e.how;
     }
 }
