@@ -1,8 +1,9 @@
-// The pick's outline: four thin windows of the tool's own along the edges of
-// the window under the pointer. They are layered and transparent to the mouse,
-// so WindowFromPoint of any program passes through them and the pick finds
-// exactly the window it would find without them. Made at the first drag and
-// only hidden between drags, since making them costs more than the whole drag.
+// The pick's outline: a window of the tool's own over the window under the
+// pointer, shaped by its region to a frame along that window's edges. It is
+// layered and transparent to the mouse, so WindowFromPoint of any program
+// passes through it and the pick finds exactly the window it would find
+// without it. Made at the first drag and only hidden between drags, since
+// making a window costs more than a whole drag.
 #include "target/target_system.h"
 #include "ui/handles_win32.h"
 
@@ -19,7 +20,7 @@ constexpr DWORD DWMWA_EXTENDED_FRAME_BOUNDS = 9;
 #endif
 
 struct Outline {
-    UniqueWindow sides[4];
+    UniqueWindow frame;
     WindowHandle around = 0;
 };
 
@@ -45,7 +46,7 @@ LRESULT CALLBACK OutlineProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-bool MakeSides() {
+bool MakeFrame() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSW wc = {};
     if (!GetClassInfoW(instance, kOutlineClass, &wc)) {
@@ -56,16 +57,14 @@ bool MakeSides() {
             return false;
         }
     }
-    for (UniqueWindow& side : g_outline.sides) {
-        // Topmost, never activated, no taskbar button, and click-through.
-        side.reset(CreateWindowExW(
-            WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-            kOutlineClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr));
-        if (!side) {
-            return false;
-        }
-        SetLayeredWindowAttributes(side.get(), 0, 255, LWA_ALPHA);
+    // Topmost, never activated, no taskbar button, and click-through.
+    g_outline.frame.reset(CreateWindowExW(
+        WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+        kOutlineClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr));
+    if (!g_outline.frame) {
+        return false;
     }
+    SetLayeredWindowAttributes(g_outline.frame.get(), 0, 255, LWA_ALPHA);
     return true;
 }
 
@@ -117,16 +116,20 @@ RECT FrameOf(HWND hwnd) {
     return r;
 }
 
-void Place(HWND side, int x, int y, int width, int height) {
-    SetWindowPos(side, HWND_TOPMOST, x, y, width > 0 ? width : 0, height > 0 ? height : 0,
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+// Only a band kThickness wide along the edges is the window's.
+void ShapeAsFrame(HWND frame, int width, int height) {
+    UniqueRegion band(CreateRectRgn(0, 0, width, height));
+    UniqueRegion inside(
+        CreateRectRgn(kThickness, kThickness, width - kThickness, height - kThickness));
+    if (band && inside && CombineRgn(band.get(), band.get(), inside.get(), RGN_DIFF) != ERROR &&
+        SetWindowRgn(frame, band.get(), TRUE) != 0) {
+        band.release(); // the window owns its region from here on
+    }
 }
 
 void TakeAway() {
-    for (UniqueWindow& side : g_outline.sides) {
-        if (side) {
-            ShowWindow(side.get(), SW_HIDE);
-        }
+    if (g_outline.frame) {
+        ShowWindow(g_outline.frame.get(), SW_HIDE);
     }
     g_outline.around = 0;
 }
@@ -143,7 +146,7 @@ void SysOutlineWindow(WindowHandle window) {
         TakeAway();
         return;
     }
-    if (!g_outline.sides[0] && !MakeSides()) {
+    if (!g_outline.frame && !MakeFrame()) {
         TakeAway();
         return;
     }
@@ -151,16 +154,12 @@ void SysOutlineWindow(WindowHandle window) {
     const RECT r = FrameOf(hwnd);
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
-    const int inner = height - 2 * kThickness;
-    Place(g_outline.sides[0].get(), r.left, r.top, width, kThickness);
-    Place(g_outline.sides[1].get(), r.left, r.bottom - kThickness, width, kThickness);
-    Place(g_outline.sides[2].get(), r.left, r.top + kThickness, kThickness, inner);
-    Place(g_outline.sides[3].get(), r.right - kThickness, r.top + kThickness, kThickness, inner);
+    ShapeAsFrame(g_outline.frame.get(), width, height);
+    SetWindowPos(g_outline.frame.get(), HWND_TOPMOST, r.left, r.top, width, height,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
 }
 
 void SysReleaseOutline() {
-    for (UniqueWindow& side : g_outline.sides) {
-        side.reset();
-    }
+    g_outline.frame.reset();
     g_outline.around = 0;
 }

@@ -57,9 +57,13 @@ inline BOOL WINAPI DeleteBrush(HBRUSH h) {
 inline BOOL WINAPI DeletePen(HPEN h) {
     return DeleteObject(h);
 }
+inline BOOL WINAPI DeleteRegion(HRGN h) {
+    return DeleteObject(h);
+}
 
 using UniqueBrush = UniqueHandle<HBRUSH, DeleteBrush>;
 using UniquePen = UniqueHandle<HPEN, DeletePen>;
+using UniqueRegion = UniqueHandle<HRGN, DeleteRegion>;
 using UniqueCursor = UniqueHandle<HCURSOR, DestroyCursor>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIcon>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindow>;
