@@ -12,9 +12,8 @@ import subprocess
 import sys
 
 import e2e_support as support
-from e2e_support import (PAINT_SECONDS, Shot, numbers, ok, probe, probe_facts, start_tool,
-                         tool_is_active, wait_exit, wait_until, wait_value)
-from e2e_support import read_handles
+from e2e_support import (PAINT_SECONDS, Shot, numbers, ok, probe, probe_facts, read_handles,
+                         start_tool, tool_is_active, wait_exit, wait_until, wait_value)
 
 CORNER_W = 70  # the three buttons and the caption left of them, clear of the tool's title
 
