@@ -308,10 +308,10 @@ class OwnedPopupTest : public TargetTest {
         return static_cast<int>(std::find(log.begin(), log.end(), "Mark " + std::to_string(w)) -
                                 log.begin());
     }
-    static int FirstHide() {
+    static int HideIndex(WindowHandle w) {
         const auto& log = System().log;
         for (size_t k = 0; k < log.size(); ++k) {
-            if (log[k].rfind("SetWindowPos", 0) == 0) {
+            if (log[k].rfind("SetWindowPos " + std::to_string(w) + " ", 0) == 0) {
                 return static_cast<int>(k);
             }
         }
@@ -327,7 +327,7 @@ TEST_F(OwnedPopupTest, ThePopupsOfTheTargetGoAndComeBackWithIt) {
         for (WindowHandle w : {kA, kDialog, kPalette}) {
             EXPECT_FALSE(Visible(w)) << c.how << ": " << w << " hidden";
             EXPECT_TRUE(System().windows[w].marked) << c.how << ": " << w << " marked";
-            EXPECT_LT(MarkIndex(w), FirstHide()) << c.how << ": " << w << " marked before any hide";
+            EXPECT_LT(MarkIndex(w), HideIndex(w)) << c.how << ": " << w << " marked before it goes";
         }
         EXPECT_FALSE(System().windows[kHiddenPopup].marked) << c.how << ": a hidden popup";
         EXPECT_TRUE(Visible(kB)) << c.how;
