@@ -1,5 +1,6 @@
 // The hotkey service on Win32: RegisterHotKey on the owner window, whose
-// WM_HOTKEY a subclass turns into the receiver's feedback message.
+// WM_HOTKEY a procedure put in front of the owner's turns into the receiver's
+// feedback message.
 #include "hotkeys/hotkey_service.h"
 
 #include "hotkeys/key_presses.h"
@@ -7,11 +8,8 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x5748;
 constexpr UINT_PTR kReleaseTimer = 0x5748; // polls held keys; runs only while one is held
 constexpr UINT kReleasePollMs = 15;
 #ifndef MOD_NOREPEAT
@@ -29,6 +27,7 @@ struct HotkeyService {
     static constexpr int kMaxKeys = 16;
     int32_t nextId = kFirstHotkeyId;
     HWND owner = nullptr;
+    WNDPROC previous = nullptr; // the owner's own procedure, which gets every message on
     HWND receiver = nullptr;
     Registered keys[kMaxKeys] = {};
     int keyCount = 0;
@@ -83,12 +82,21 @@ void OnHotkey(HWND owner, WPARAM id) {
     SendMessageW(g_service.receiver, kFeedbackMessage, id, 0);
 }
 
-void OnOwnerGone(HWND owner);
+// The owner's procedure again, once it is going: nothing of the service stays on it.
+WNDPROC OnOwnerGone(HWND owner) {
+    WNDPROC previous = g_service.previous;
+    SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    g_service.owner = nullptr;
+    g_service.previous = nullptr;
+    return previous;
+}
 
-// A subclass keeps the owner a Unicode window, so its texts reach other
-// programs whatever their code page.
-LRESULT CALLBACK ServiceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                             DWORD_PTR) {
+LRESULT PassOn(WNDPROC to, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return to != nullptr ? CallWindowProcW(to, hwnd, message, wParam, lParam)
+                         : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ServiceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_HOTKEY:
         OnHotkey(hwnd, wParam);
@@ -100,19 +108,11 @@ LRESULT CALLBACK ServiceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         break;
     case WM_NCDESTROY:
-        OnOwnerGone(hwnd);
-        break;
+        return PassOn(OnOwnerGone(hwnd), hwnd, message, wParam, lParam);
     default:
         break;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-void OnOwnerGone(HWND owner) {
-    RemoveWindowSubclass(owner, ServiceProc, kSubclassId);
-    if (g_service.owner == owner) {
-        g_service.owner = nullptr;
-    }
+    return PassOn(g_service.previous, hwnd, message, wParam, lParam);
 }
 
 } // namespace
@@ -125,7 +125,11 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
         g_service.owner = window;
         g_service.keyCount = 0;
         g_service.presses = KeyPresses();
-        SetWindowSubclass(window, ServiceProc, kSubclassId, 0);
+        // The W call keeps the owner a Unicode window, so its texts reach other
+        // programs whatever their code page. (comctl32's SetWindowSubclass would
+        // too, but it looks its data up as a window property on every message.)
+        g_service.previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ServiceProc)));
     }
     const UINT flags = SystemModifiers(modifiers);
     // Systems before Windows 7 refuse MOD_NOREPEAT: then the same id without it.
