@@ -9,17 +9,7 @@ import struct
 import sys
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
-passed = failed = 0
-
-
-def check(condition, message):
-    global passed, failed
-    if condition:
-        passed += 1
-        print("ok: " + message)
-    else:
-        failed += 1
-        print("FAIL: " + message)
+from exe_checks import check, summary
 
 
 class Pe:
@@ -208,8 +198,7 @@ def main():
         check(needle in text, "manifest has %s" % needle)
     check(text.lstrip().startswith('<?xml version="1.0" encoding="UTF-8"'), "manifest is UTF-8 XML")
 
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed else 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -11,18 +11,7 @@ import subprocess
 import sys
 import zipfile
 
-passed = failed = 0
-
-
-def check(condition, message):
-    global passed, failed
-    if condition:
-        passed += 1
-        print("ok: " + message)
-    else:
-        failed += 1
-        print("FAIL: " + message)
-    return condition
+from exe_checks import check, summary
 
 
 def read(path):
@@ -78,8 +67,7 @@ def main():
     with zipfile.ZipFile(zip_path) as archive:
         check_entries(archive, sources)
     check_checksum(zip_path)
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed else 0
+    return summary()
 
 
 if __name__ == "__main__":
