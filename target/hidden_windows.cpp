@@ -65,8 +65,6 @@ int32_t RememberedHiddenCount() {
     return g_count;
 }
 
-namespace {
-
 bool IsOwnedBy(WindowHandle window, WindowHandle owner) {
     // Owner chains are short; the bound keeps a cycle from hanging the tool.
     for (int depth = 0; depth < 64 && window != 0; ++depth) {
@@ -77,8 +75,6 @@ bool IsOwnedBy(WindowHandle window, WindowHandle owner) {
     }
     return false;
 }
-
-} // namespace
 
 void ShowRememberedOwnedBy(WindowHandle owner) {
     if (owner == 0) {

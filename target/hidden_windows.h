@@ -10,6 +10,8 @@ void RememberHidden(WindowHandle window);
 void ForgetHidden(WindowHandle window);
 bool IsRememberedHidden(WindowHandle window);
 int32_t RememberedHiddenCount();
+// True when `owner` owns `window`, directly or through other owned windows.
+bool IsOwnedBy(WindowHandle window, WindowHandle owner);
 // Shows the remembered windows that `owner` owns, directly or through other
 // owned windows, and forgets them.
 void ShowRememberedOwnedBy(WindowHandle owner);

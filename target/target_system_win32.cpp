@@ -1,6 +1,7 @@
 // The system functions of the target handlers on Win32.
 #include "app/globals.h"
 #include "app/runtime_win32.h"
+#include "target/hidden_windows.h"
 #include "target/target_system.h"
 
 #include <windows.h>
@@ -89,28 +90,18 @@ bool SysIsChildWindow(WindowHandle window) {
 namespace {
 
 struct OwnedSearch {
-    HWND owner;
+    WindowHandle owner;
     WindowHandle* out;
     int32_t limit;
     int32_t count;
 };
 
-bool OwnedThrough(HWND window, HWND owner) {
-    // Owner chains are short; the bound keeps a cycle from hanging the tool.
-    for (int depth = 0; depth < 64 && window != nullptr; ++depth) {
-        window = GetWindow(window, GW_OWNER);
-        if (window == owner) {
-            return true;
-        }
-    }
-    return false;
-}
-
 BOOL CALLBACK CollectOwned(HWND hwnd, LPARAM context) {
     auto* search = reinterpret_cast<OwnedSearch*>(context);
+    const auto window = static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(hwnd));
     if (search->count < search->limit && IsWindowVisible(hwnd) &&
-        OwnedThrough(hwnd, search->owner)) {
-        search->out[search->count++] = static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(hwnd));
+        IsOwnedBy(window, search->owner)) {
+        search->out[search->count++] = window;
     }
     return TRUE;
 }
@@ -118,7 +109,7 @@ BOOL CALLBACK CollectOwned(HWND hwnd, LPARAM context) {
 } // namespace
 
 int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t limit) {
-    OwnedSearch search = {Hwnd(owner), out, limit, 0};
+    OwnedSearch search = {owner, out, limit, 0};
     if (owner != 0) {
         EnumWindows(CollectOwned, reinterpret_cast<LPARAM>(&search));
     }

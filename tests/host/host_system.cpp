@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/runtime.h"
 #include "hotkeys/hotkey_service.h"
+#include "target/hidden_windows.h"
 #include "tests/host/host_runtime.h"
 
 #include <algorithm>
@@ -169,11 +170,7 @@ bool SysIsChildWindow(WindowHandle window) {
 int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t limit) {
     int32_t count = 0;
     for (const auto& [handle, window] : System().windows) {
-        bool owned = false;
-        for (WindowHandle up = window.owner; up != 0 && !owned; up = SysOwnerOf(up)) {
-            owned = up == owner;
-        }
-        if (owned && window.visible && count < limit) {
+        if (IsOwnedBy(handle, owner) && window.visible && count < limit) {
             out[count++] = handle;
         }
     }
