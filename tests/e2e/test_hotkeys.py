@@ -101,7 +101,11 @@ def run_keys_with_a_picked_target():
     wait_tool_visible("0", "F3 held")
     press("F3")
     wait_tool_visible("1", "F3 pressed once more")
+    # Two presses as a hand makes them: the second once the first has acted. (Of two
+    # xdotool presses a few milliseconds apart on a native machine, the second can
+    # come before the 15 ms poll has seen the first released: one key held.)
     press("F3")
+    wait_tool_visible("0", "F3 pressed, the first of two")
     press("F3")
     wait_tool_visible("1", "F3 pressed twice")
     # A feedback message with an id that no key has changes nothing.
