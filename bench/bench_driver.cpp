@@ -9,6 +9,8 @@
 //   moves                         the moves the floor's last drag saw
 //   quit
 // Times come from QueryPerformanceCounter, in microseconds.
+#include "tests/e2e/line_output.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -29,13 +31,6 @@ constexpr POINT kSourceInClient = {207 + 16, 3 + 16};
 HANDLE g_process = nullptr;
 HWND g_window = nullptr;
 LARGE_INTEGER g_frequency;
-
-void Out(const std::string& line) {
-    const std::string s = line + "\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), s.data(), static_cast<DWORD>(s.size()), &written,
-              nullptr);
-}
 
 long long Now() {
     LARGE_INTEGER t;

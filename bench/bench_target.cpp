@@ -2,6 +2,8 @@
 //   wh_bench_target <x> <y> <w> <h> <title>
 // Prints "window=<decimal hwnd>", then "hidden" or "shown" the moment its own
 // thread sees its visibility change, so the reader can time a key press to it.
+#include "tests/e2e/line_output.h"
+
 #include <windows.h>
 
 #include <cwchar>
@@ -10,13 +12,6 @@
 namespace {
 
 constexpr wchar_t kClass[] = L"WhBenchTarget";
-
-void Out(const std::string& line) {
-    const std::string s = line + "\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), s.data(), static_cast<DWORD>(s.size()), &written,
-              nullptr);
-}
 
 void OnPosChanged(HWND hwnd, const WINDOWPOS* pos) {
     if ((pos->flags & (SWP_HIDEWINDOW | SWP_SHOWWINDOW)) != 0) {

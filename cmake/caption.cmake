@@ -1,6 +1,7 @@
 # The caption buttons' glyphs, against a window whose process loaded Marlett itself.
 add_executable(wh_caption_reference tests/e2e/caption_reference.cpp)
 target_compile_options(wh_caption_reference PRIVATE -DUNICODE -D_UNICODE -municode)
+target_include_directories(wh_caption_reference PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(wh_caption_reference PRIVATE ${WH_STATIC_LINK} -municode)
 
 add_test(NAME e2e_caption

@@ -68,6 +68,7 @@ target_link_options(wh_probe PRIVATE ${WH_STATIC_LINK} -municode)
 # A window of another process, for the tool to pick, hide and show.
 add_executable(wh_target_app tests/e2e/target_app.cpp)
 target_compile_options(wh_target_app PRIVATE -DUNICODE -D_UNICODE -municode)
+target_include_directories(wh_target_app PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(wh_target_app PRIVATE ${WH_STATIC_LINK} -municode)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -5,6 +5,8 @@
 // active. Prints "face=<the face Marlett maps to>" and "window=<decimal hwnd>", then pumps
 // messages until the window is closed. Exit code 2 on bad usage, 1 if the font does not load as
 // Marlett or the window cannot be made.
+#include "tests/e2e/line_output.h"
+
 #include <windows.h>
 
 #include <cwchar>
@@ -20,13 +22,6 @@ LRESULT CALLBACK ReferenceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-void Out(const std::string& line) {
-    std::string s = line + "\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), s.data(), static_cast<DWORD>(s.size()), &written,
-              nullptr);
 }
 
 bool ParseInt(const wchar_t* text, int base, long* value) {

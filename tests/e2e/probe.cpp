@@ -18,6 +18,8 @@
 #include "target/target_system.h"
 #include "ui/window_definition.h"
 
+#include "tests/e2e/line_output.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -27,13 +29,6 @@
 #include <string>
 
 namespace {
-
-void Out(const std::string& line) {
-    std::string s = line + "\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), s.data(), static_cast<DWORD>(s.size()), &written,
-              nullptr);
-}
 
 // Tabs and line ends are escaped so that one value never breaks a line or a field.
 std::string Utf8(const wchar_t* text) {

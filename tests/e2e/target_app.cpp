@@ -9,6 +9,8 @@
 // messages until its window is closed. Exit code 2 on bad usage, 1 if a window cannot be made.
 // A posted WM_APP+1 makes it stop taking messages, as a hung program does, until the named
 // event "WhTargetAppWake" is set (wh_poke hang / wake).
+#include "tests/e2e/line_output.h"
+
 #include <windows.h>
 
 #include <cwchar>
@@ -32,13 +34,6 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-void Out(const std::string& line) {
-    std::string s = line + "\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), s.data(), static_cast<DWORD>(s.size()), &written,
-              nullptr);
 }
 
 std::string Decimal(HWND hwnd) {
