@@ -6,6 +6,7 @@
 // making a window costs more than a whole drag.
 #include "target/target_system.h"
 #include "ui/handles_win32.h"
+#include "ui/window_layer_win32.h"
 
 #include <windows.h>
 
@@ -47,16 +48,10 @@ LRESULT CALLBACK OutlineProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 bool MakeFrame() {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSW wc = {};
-    if (!GetClassInfoW(instance, kOutlineClass, &wc)) {
-        wc.lpfnWndProc = OutlineProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = kOutlineClass;
-        if (RegisterClassW(&wc) == 0) {
-            return false;
-        }
+    if (!RegisterClassOnce(kOutlineClass, OutlineProc, 0)) {
+        return false;
     }
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     // Topmost, never activated, no taskbar button, and click-through.
     g_outline.frame.reset(CreateWindowExW(
         WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,

@@ -14,25 +14,9 @@
 
 namespace {
 
-bool RegisterOnce(const wchar_t* name, WNDPROC proc, UINT style) {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSW wc;
-    if (GetClassInfoW(instance, name, &wc)) {
-        return true;
-    }
-    std::memset(&wc, 0, sizeof wc);
-    wc.style = style;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    wc.lpszClassName = name;
-    return RegisterClassW(&wc) != 0;
-}
-
 bool RegisterClasses() {
-    return RegisterOnce(kMainWindowClass, MainProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS) &&
-           RegisterOnce(kLabelClass, LabelProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+    return RegisterClassOnce(kMainWindowClass, MainProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS) &&
+           RegisterClassOnce(kLabelClass, LabelProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 HWND CreateControl(HWND parent, const ControlRow& row) {
@@ -170,6 +154,22 @@ bool CreateMainWindow(const WindowDefinition& definition) {
 }
 
 } // namespace
+
+bool RegisterClassOnce(const wchar_t* name, WNDPROC proc, UINT style) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW wc;
+    if (GetClassInfoW(instance, name, &wc)) {
+        return true;
+    }
+    std::memset(&wc, 0, sizeof wc);
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    wc.lpszClassName = name;
+    return RegisterClassW(&wc) != 0;
+}
 
 bool InitWindowLayer() {
     INITCOMMONCONTROLSEX init = {sizeof init, ICC_STANDARD_CLASSES};

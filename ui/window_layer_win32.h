@@ -1,7 +1,13 @@
 // The window layer: makes the window definition real on Win32. The message
 // loop starts and ends it; the tests look at it through these too.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
+
+// A window class of this program, registered the first time it is asked for;
+// the window paints its own background.
+bool RegisterClassOnce(const wchar_t* name, WNDPROC proc, UINT style);
 
 // Common controls and the window classes; hands the layer's end to the runtime.
 bool InitWindowLayer();
