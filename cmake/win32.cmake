@@ -13,7 +13,7 @@ target_sources(wh_ui PRIVATE ui/window_state_win32.cpp ui/window_creation_win32.
     ui/window_paint_win32.cpp ui/window_input_win32.cpp ui/window_procs_win32.cpp
     ui/window_properties_win32.cpp ui/message_loop_win32.cpp ui/images_win32.cpp)
 target_sources(wh_target PRIVATE target/target_system_win32.cpp target/window_marks_win32.cpp
-    target/pick_outline_win32.cpp)
+    target/window_identity_win32.cpp target/pick_outline_win32.cpp)
 target_sources(wh_hotkeys PRIVATE hotkeys/hotkey_service_win32.cpp)
 target_link_libraries(wh_app PUBLIC kernel32)
 target_link_libraries(wh_ui PUBLIC comctl32 gdi32 user32)
@@ -132,6 +132,11 @@ add_test(NAME e2e_what_hides
             $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
             ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
 wh_wine_test(e2e_what_hides)
+add_test(NAME e2e_meant
+    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_meant.py
+            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+            ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
+wh_wine_test(e2e_meant)
 
 # Long use, on the tool's window in process. CI runs a short one; scripts/soak.sh the full one.
 add_executable(win32_soak tests/soak/soak_tests.cpp tests/win32/win32_test_support.cpp

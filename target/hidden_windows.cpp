@@ -1,4 +1,4 @@
-// The set of windows this run has hidden: remembered, marked, shown again.
+// The set of windows this run has hidden: remembered, marked, watched, shown again.
 #include "target/hidden_windows.h"
 
 #include "app/runtime.h"
@@ -8,43 +8,81 @@
 
 namespace {
 
+struct Hidden {
+    WindowHandle window;
+    WindowIdentity identity;
+    bool seenHidden; // the hide has been seen done
+};
+
 // A small growable set in a block of its own; a boss key hides a handful.
-WindowHandle* g_windows = nullptr;
+Hidden* g_hidden = nullptr;
 int32_t g_count = 0;
 int32_t g_capacity = 0;
 
 int32_t IndexOf(WindowHandle window) {
     for (int32_t k = 0; k < g_count; ++k) {
-        if (g_windows[k] == window) {
+        if (g_hidden[k].window == window) {
             return k;
         }
     }
     return -1;
 }
 
+void Grow() {
+    const int32_t capacity = g_capacity == 0 ? 8 : g_capacity * 2;
+    auto* grown =
+        static_cast<Hidden*>(AllocBlock(static_cast<uint32_t>(capacity) * sizeof(Hidden)));
+    if (g_count != 0) {
+        std::memcpy(grown, g_hidden, static_cast<size_t>(g_count) * sizeof(Hidden));
+    }
+    FreeBlock(g_hidden);
+    g_hidden = grown;
+    g_capacity = capacity;
+}
+
+void RemoveAt(int32_t at) {
+    g_hidden[at] = g_hidden[--g_count];
+    if (g_count == 0) {
+        SysWatchHiddenWindows(false);
+    }
+}
+
+// Its own program showed it after the hide was done: not the tool's any more.
+bool TakenBack(const Hidden& hidden, WindowState state) {
+    return hidden.seenHidden && state == WindowState::Shown;
+}
+
 } // namespace
 
-void RememberHidden(WindowHandle window) {
+bool StillNames(WindowHandle window, const WindowIdentity& identity) {
+    WindowIdentity now;
+    if (!SysReadIdentity(window, &now)) {
+        return false;
+    }
+    return now.process == identity.process && now.processStart == identity.processStart &&
+           now.thread == identity.thread &&
+           std::memcmp(now.className, identity.className, sizeof now.className) == 0;
+}
+
+void RememberHidden(WindowHandle window, const WindowIdentity& identity) {
     if (window == 0) {
         return;
     }
     SysMarkHidden(window);
     SetEmergencyCallback(ShowEveryRememberedWindow);
-    if (IndexOf(window) >= 0) {
+    const int32_t at = IndexOf(window);
+    if (at >= 0) {
+        if (g_hidden[at].seenHidden) {
+            g_hidden[at].seenHidden = false; // a new hide, on its way again
+            SysMarkSeenHidden(window, false);
+        }
         return;
     }
     if (g_count == g_capacity) {
-        const int32_t capacity = g_capacity == 0 ? 8 : g_capacity * 2;
-        auto* grown = static_cast<WindowHandle*>(
-            AllocBlock(static_cast<uint32_t>(capacity) * sizeof(WindowHandle)));
-        if (g_count != 0) {
-            std::memcpy(grown, g_windows, static_cast<size_t>(g_count) * sizeof(WindowHandle));
-        }
-        FreeBlock(g_windows);
-        g_windows = grown;
-        g_capacity = capacity;
+        Grow();
     }
-    g_windows[g_count++] = window;
+    g_hidden[g_count++] = {window, identity, false};
+    SysWatchHiddenWindows(true);
 }
 
 void ForgetHidden(WindowHandle window) {
@@ -53,7 +91,7 @@ void ForgetHidden(WindowHandle window) {
     }
     const int32_t at = IndexOf(window);
     if (at >= 0) {
-        g_windows[at] = g_windows[--g_count];
+        RemoveAt(at);
     }
 }
 
@@ -81,10 +119,13 @@ void ShowRememberedOwnedBy(WindowHandle owner) {
         return;
     }
     for (int32_t k = 0; k < g_count;) {
-        const WindowHandle window = g_windows[k];
-        if (IsOwnedBy(window, owner)) {
-            ShowWindowInPlace(window);
-            ForgetHidden(window); // moves the last one into place k
+        const Hidden hidden = g_hidden[k];
+        if (IsOwnedBy(hidden.window, owner)) {
+            if (StillNames(hidden.window, hidden.identity)) {
+                ShowWindowInPlace(hidden.window);
+                SysUnmarkHidden(hidden.window);
+            }
+            RemoveAt(k); // moves the last one into place k
         } else {
             ++k;
         }
@@ -93,14 +134,42 @@ void ShowRememberedOwnedBy(WindowHandle owner) {
 
 void ShowEveryRememberedWindow() {
     for (int32_t k = 0; k < g_count; ++k) {
-        const WindowHandle window = g_windows[k];
-        if (SysIsWindow(window)) {
-            ShowWindowInPlace(window);
-            SysUnmarkHidden(window);
+        const Hidden& hidden = g_hidden[k];
+        if (!StillNames(hidden.window, hidden.identity)) {
+            continue;
         }
+        if (!TakenBack(hidden, SysWindowState(hidden.window))) {
+            ShowWindowInPlace(hidden.window);
+        }
+        SysUnmarkHidden(hidden.window);
     }
     g_count = 0;
-    FreeBlock(g_windows);
-    g_windows = nullptr;
+    SysWatchHiddenWindows(false);
+    FreeBlock(g_hidden);
+    g_hidden = nullptr;
     g_capacity = 0;
+}
+
+void WatchHiddenWindows() {
+    for (int32_t k = 0; k < g_count;) {
+        Hidden& hidden = g_hidden[k];
+        const WindowState state = SysWindowState(hidden.window);
+        if (state == WindowState::Hidden) {
+            if (!hidden.seenHidden && StillNames(hidden.window, hidden.identity)) {
+                hidden.seenHidden = true;
+                SysMarkSeenHidden(hidden.window, true);
+            }
+            ++k;
+        } else if (state == WindowState::Gone) {
+            RemoveAt(k);
+        } else if (TakenBack(hidden, state)) {
+            // A handle given to another window since keeps that window's properties.
+            if (StillNames(hidden.window, hidden.identity)) {
+                SysUnmarkHidden(hidden.window);
+            }
+            RemoveAt(k);
+        } else {
+            ++k; // shown, its hide not yet done: a program that is not answering
+        }
+    }
 }

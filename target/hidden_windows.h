@@ -3,9 +3,12 @@
 #pragma once
 #include "target/target_system.h"
 
+// True while the handle still names the window that `identity` was read from.
+bool StillNames(WindowHandle window, const WindowIdentity& identity);
+
 // Called before the window is hidden: it is marked, so that even a kill right
 // after loses nothing, and a fatal end or a crash will show it again.
-void RememberHidden(WindowHandle window);
+void RememberHidden(WindowHandle window, const WindowIdentity& identity);
 // Called once the window is shown again: its mark goes, whoever set it.
 void ForgetHidden(WindowHandle window);
 bool IsRememberedHidden(WindowHandle window);
@@ -15,7 +18,13 @@ bool IsOwnedBy(WindowHandle window, WindowHandle owner);
 // Shows the remembered windows that `owner` owns, directly or through other
 // owned windows, and forgets them.
 void ShowRememberedOwnedBy(WindowHandle owner);
-// Shows every remembered window that still exists, removes its mark, then
-// forgets them all. A window whose hide is still on its way to a program that
-// is not answering looks visible now, so visibility is not asked.
+// Shows every remembered window that is still the one hidden, removes its
+// mark, then forgets them all. A window whose hide is still on its way to a
+// program that is not answering looks shown now, so it is shown all the same.
 void ShowEveryRememberedWindow();
+// Looks at each remembered window. A window shown again after its hide was
+// seen done was shown by its own program, which owns it again: it is forgotten
+// and its mark goes, so that neither closing nor the next start shows it. A
+// window still shown whose hide was never seen done belongs to a program that
+// is not answering yet, and stays remembered. A window gone is forgotten.
+void WatchHiddenWindows();

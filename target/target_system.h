@@ -15,20 +15,44 @@ void SysGetWindowRect(WindowHandle window, TargetRectangle* rect);
 void SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
                      int32_t width, int32_t height, uint32_t flags);
 bool SysIsWindow(WindowHandle window);
+
+// Who a window belongs to. A handle that the system has given to a new window
+// since names another process, thread or class, so the tool never acts on it.
+constexpr int32_t kClassNameLimit = 256;
+struct WindowIdentity {
+    uint32_t process = 0;      // 0: no window
+    uint32_t processStart = 0; // ms, low 32 bits; 0 where the process cannot be opened
+    uint32_t thread = 0;
+    char16_t className[kClassNameLimit] = {};
+};
+// False, with an empty identity, when the handle names no window.
+bool SysReadIdentity(WindowHandle window, WindowIdentity* identity);
+
+// The window's own visible style (a child of a hidden parent counts as shown).
+enum class WindowState { Gone, Hidden, Shown };
+WindowState SysWindowState(WindowHandle window);
 // A child window is placed in its parent's client coordinates: a point read in
 // screen coordinates is turned into those; a top-level window's stays as it is.
 void SysScreenToParent(WindowHandle window, int32_t* x, int32_t* y);
 
 // A mark on each window this run hides, naming the run (its process and start
 // time), so that if the run is killed before it can show the window again, the
-// next run can. It lives only on the window, as two window properties.
+// next run can. It lives only on the window, as window properties.
 constexpr wchar_t kMarkProcessProperty[] = L"WindowHider.HiddenBy.Process";
 constexpr wchar_t kMarkStartProperty[] = L"WindowHider.HiddenBy.Start"; // ms, low 32 bits
+// Set once the run has seen its hide done, cleared by a new hide: a marked
+// window shown again with it set was shown by its own program.
+constexpr wchar_t kMarkSeenProperty[] = L"WindowHider.HiddenBy.Seen";
 void SysMarkHidden(WindowHandle window);
+void SysMarkSeenHidden(WindowHandle window, bool seen);
+// Removes the whole mark.
 void SysUnmarkHidden(WindowHandle window);
 // Shows again every window marked by a run that has ended, and removes its
 // mark; windows marked by a run still going are left alone.
 void SysShowWindowsOfEndedRuns();
+// While on, WatchHiddenWindows (hidden_windows.h) runs a few times a second on
+// the tool's thread.
+void SysWatchHiddenWindows(bool on);
 
 // The top-level window that holds `window` (itself when it is one); 0 stays 0.
 WindowHandle SysRootWindow(WindowHandle window);

@@ -2,6 +2,7 @@
 // process id and the process's start time, since a process id can be reused.
 #include "app/runtime_win32.h"
 #include "target/target_system.h"
+#include "target/window_identity_win32.h"
 #include "ui/handles_win32.h"
 
 #include <windows.h>
@@ -19,25 +20,13 @@ HWND Hwnd(WindowHandle window) {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
 }
 
-// The start time in milliseconds, low 32 bits: with the id it names one run.
-DWORD StartStamp(HANDLE process) {
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) {
-        return 0;
-    }
-    ULARGE_INTEGER t;
-    t.LowPart = created.dwLowDateTime;
-    t.HighPart = created.dwHighDateTime;
-    return static_cast<DWORD>(t.QuadPart / 10000);
-}
-
 // Read once; the tool's handlers all run on one thread.
 bool g_haveOwnStamp = false;
 DWORD g_ownStamp = 0;
 
 DWORD OwnStamp() {
     if (!g_haveOwnStamp) {
-        g_ownStamp = StartStamp(GetCurrentProcess());
+        g_ownStamp = ProcessStartStamp(GetCurrentProcess());
         g_haveOwnStamp = true;
     }
     return g_ownStamp;
@@ -58,6 +47,7 @@ bool ReadMark(HWND hwnd, Mark* mark) {
 void RemoveMark(HWND hwnd) {
     RemovePropW(hwnd, kMarkProcessProperty);
     RemovePropW(hwnd, kMarkStartProperty);
+    RemovePropW(hwnd, kMarkSeenProperty);
 }
 
 bool RunHasEnded(const Mark& mark) {
@@ -73,7 +63,7 @@ bool RunHasEnded(const Mark& mark) {
     if (GetExitCodeProcess(process.get(), &code) && code != STILL_ACTIVE) {
         return true;
     }
-    return StartStamp(process.get()) != mark.start;
+    return ProcessStartStamp(process.get()) != mark.start;
 }
 
 struct Restored {
@@ -121,6 +111,15 @@ void SysMarkHidden(WindowHandle window) {
     if (!SetPropW(hwnd, kMarkProcessProperty,
                   reinterpret_cast<HANDLE>(uintptr_t{GetCurrentProcessId()})) ||
         !SetPropW(hwnd, kMarkStartProperty, reinterpret_cast<HANDLE>(uintptr_t{OwnStamp()}))) {
+        TraceFailedCall("SetPropW", GetLastError());
+    }
+}
+
+void SysMarkSeenHidden(WindowHandle window, bool seen) {
+    HWND hwnd = Hwnd(window);
+    if (!seen) {
+        RemovePropW(hwnd, kMarkSeenProperty);
+    } else if (!SetPropW(hwnd, kMarkSeenProperty, reinterpret_cast<HANDLE>(uintptr_t{1}))) {
         TraceFailedCall("SetPropW", GetLastError());
     }
 }

@@ -10,6 +10,8 @@
 //                                    that shares its input would
 //   wh_poke end-session              WM_QUERYENDSESSION, then WM_ENDSESSION(TRUE), as the system
 //                                    sends them when the user logs off; prints the query's answer
+//   wh_poke program-shows <hwnd>     make a wh_target_app show its own window, as a program shows
+//   wh_poke program-hides <hwnd>     or hides it from its tray icon; done=1 once it has
 #include "ui/window_definition.h"
 
 #include <windows.h>
@@ -180,6 +182,15 @@ int EndSession() {
     return asked && told ? 0 : 1;
 }
 
+int ProgramShows(HWND target, bool show) {
+    // Sent, not posted: when it returns the program has done it.
+    DWORD_PTR ignored = 0;
+    const bool done = SendMessageTimeoutW(target, show ? WM_APP + 2 : WM_APP + 3, 0, 0,
+                                          SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
+    std::printf("done=%d\n", done);
+    return done ? 0 : 1;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wcscmp(argv[1], L"boxes") == 0) {
         return Boxes();
@@ -198,6 +209,12 @@ int wmain(int argc, wchar_t** argv) {
         return Hang(
             reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoul(argv[2], nullptr, 10))));
     }
+    if (argc == 3 && (std::wcscmp(argv[1], L"program-shows") == 0 ||
+                      std::wcscmp(argv[1], L"program-hides") == 0)) {
+        return ProgramShows(
+            reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoul(argv[2], nullptr, 10))),
+            std::wcscmp(argv[1], L"program-shows") == 0);
+    }
     if (argc == 2 && std::wcscmp(argv[1], L"wake") == 0) {
         return Wake();
     }
@@ -208,6 +225,7 @@ int wmain(int argc, wchar_t** argv) {
         return EndSession();
     }
     std::fprintf(stderr, "usage: wh_poke boxes | close-box | feedback <id> | hold-key <vk> "
-                         "<seconds> | hang <hwnd> | wake | take-capture | end-session\n");
+                         "<seconds> | hang <hwnd> | wake | take-capture | end-session | "
+                         "program-shows <hwnd> | program-hides <hwnd>\n");
     return 2;
 }

@@ -337,8 +337,10 @@ int ShowAnyWindow(const wchar_t* handleText) {
     // The mark a run of the tool leaves on a window it hides.
     const auto process = reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkProcessProperty));
     const auto start = reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkStartProperty));
+    const auto seen = reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkSeenProperty));
     Out(process == 0 ? std::string("mark=none")
-                     : "mark=" + std::to_string(process) + "," + std::to_string(start));
+                     : "mark=" + std::to_string(process) + "," + std::to_string(start) + "," +
+                           (seen != 0 ? "seen" : "on-its-way"));
     return 0;
 }
 

@@ -8,18 +8,24 @@
 // "popup=<decimal hwnd>", then pumps
 // messages until its window is closed. Exit code 2 on bad usage, 1 if a window cannot be made.
 // A posted WM_APP+1 makes it stop taking messages, as a hung program does, until the named
-// event "WhTargetAppWake" is set (wh_poke hang / wake).
+// event "WhTargetAppWake" is set (wh_poke hang / wake). WM_APP+2 and WM_APP+3 make it show and
+// hide its window itself, as a program with a tray icon does (wh_poke program-shows / -hides).
+// --take-handle <decimal hwnd> gives its window the handle of a window closed before, as the
+// system does when it hands out a freed handle again (Wine's handle table; exit code 3 if not).
 #include "tests/e2e/line_output.h"
 
 #include <windows.h>
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr wchar_t kClass[] = L"WhTargetApp";
 constexpr UINT kHang = WM_APP + 1;
+constexpr UINT kShowItself = WM_APP + 2;
+constexpr UINT kHideItself = WM_APP + 3;
 constexpr DWORD kLongestHangMs = 120000;
 
 LRESULT CALLBACK TargetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -27,6 +33,10 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, L"WhTargetAppWake");
         WaitForSingleObject(wake, kLongestHangMs);
         CloseHandle(wake);
+        return 0;
+    }
+    if (message == kShowItself || message == kHideItself) {
+        ShowWindow(hwnd, message == kShowItself ? SW_SHOWNOACTIVATE : SW_HIDE);
         return 0;
     }
     if (message == WM_DESTROY) {
@@ -76,6 +86,46 @@ bool ParseHex(const wchar_t* text, std::string* bytes) {
     return true;
 }
 
+// Menus come from the same handle table as windows. A freed slot goes to the front of the
+// free list, and each new use of it counts its generation (the high word) up by one, from 1 to
+// 0xfffe. Menus made and destroyed in that slot bring it to one below the wanted generation,
+// so the next object made, the window, gets exactly the wanted handle. Menus in other slots are
+// kept until the end, so that the free list leads to the wanted one.
+class HandleSteering {
+  public:
+    HandleSteering() = default;
+    HandleSteering(const HandleSteering&) = delete;
+    HandleSteering& operator=(const HandleSteering&) = delete;
+    ~HandleSteering() {
+        for (HMENU menu : kept_) {
+            DestroyMenu(menu);
+        }
+    }
+    bool ReadyFor(UINT_PTR wanted) {
+        constexpr long kMostTries = 400000; // the generation goes round once in 65,534
+        for (long n = 0; n < kMostTries; ++n) {
+            HMENU menu = CreateMenu();
+            if (menu == nullptr) {
+                return false;
+            }
+            const auto handle = reinterpret_cast<UINT_PTR>(menu);
+            if (LOWORD(handle) != LOWORD(wanted)) {
+                kept_.push_back(menu);
+                continue;
+            }
+            const WORD next = HIWORD(handle) + 1 >= 0xffff ? 1 : HIWORD(handle) + 1;
+            DestroyMenu(menu);
+            if (next == HIWORD(wanted)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::vector<HMENU> kept_;
+};
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -92,6 +142,7 @@ int wmain(int argc, wchar_t** argv) {
     bool useAnsi = false;
     const wchar_t* buttonText = nullptr;
     const wchar_t* popupTitle = nullptr;
+    UINT_PTR wantedHandle = 0;
     int popupPlace[4] = {};
     for (int k = 6; k < argc; ++k) {
         if (std::wcscmp(argv[k], L"--ansi-hex") == 0 && k + 1 < argc) {
@@ -99,6 +150,8 @@ int wmain(int argc, wchar_t** argv) {
                 return 2;
             }
             useAnsi = true;
+        } else if (std::wcscmp(argv[k], L"--take-handle") == 0 && k + 1 < argc) {
+            wantedHandle = std::wcstoul(argv[++k], nullptr, 10);
         } else if (std::wcscmp(argv[k], L"--child-button") == 0 && k + 1 < argc) {
             buttonText = argv[++k];
         } else if (std::wcscmp(argv[k], L"--owned-popup") == 0 && k + 5 < argc) {
@@ -123,10 +176,17 @@ int wmain(int argc, wchar_t** argv) {
     if (!RegisterClassW(&wc)) {
         return 1;
     }
+    HandleSteering steering;
+    if (wantedHandle != 0 && !steering.ReadyFor(wantedHandle)) {
+        return 3;
+    }
     HWND hwnd = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW, x, y, w, h, nullptr, nullptr,
                                 instance, nullptr);
     if (hwnd == nullptr) {
         return 1;
+    }
+    if (wantedHandle != 0 && reinterpret_cast<UINT_PTR>(hwnd) != wantedHandle) {
+        return 3;
     }
     if (useAnsi) {
         SetWindowTextA(hwnd, ansi.c_str());

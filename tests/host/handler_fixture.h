@@ -6,9 +6,13 @@
 #include "tests/host/host_runtime.h"
 #include "tests/host/host_system.h"
 #include "ui/window_api.h"
+#include "ui/window_events.h"
 #include "ui/window_definition.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 class HandlerTest : public ::testing::Test {
   protected:
@@ -23,5 +27,20 @@ class HandlerTest : public ::testing::Test {
         ShowEveryRememberedWindow();
         ReleaseGlobals();
         EXPECT_EQ(Host().live, 0) << "blocks left behind";
+    }
+    // A drag from the cross-hair onto the window, as the user makes it.
+    static void Pick(WindowHandle window) {
+        OnPickPress(1, 1, 0);
+        System().underPointer = window;
+        OnPickMove(65535, 3, 0);
+        OnPickRelease(65535, 3, 0);
+    }
+    static int32_t Prop(int32_t record, int32_t number) {
+        return System().properties[{record, number}];
+    }
+    static bool Visible(WindowHandle w) { return System().windows[w].visible; }
+    static bool Logged(const std::string& line) {
+        const auto& log = System().log;
+        return std::find(log.begin(), log.end(), line) != log.end();
     }
 };

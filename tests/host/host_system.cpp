@@ -97,6 +97,31 @@ bool SysIsWindow(WindowHandle window) {
     return System().windows.count(window) != 0;
 }
 
+bool SysReadIdentity(WindowHandle window, WindowIdentity* identity) {
+    *identity = WindowIdentity();
+    auto it = System().windows.find(window);
+    if (it == System().windows.end()) {
+        return false;
+    }
+    identity->process = it->second.process;
+    identity->processStart = it->second.process * 7; // stands for the start time
+    identity->thread = it->second.thread;
+    it->second.className.copy(identity->className, kClassNameLimit - 1);
+    return true;
+}
+
+WindowState SysWindowState(WindowHandle window) {
+    auto it = System().windows.find(window);
+    if (it == System().windows.end()) {
+        return WindowState::Gone;
+    }
+    return it->second.visible ? WindowState::Shown : WindowState::Hidden;
+}
+
+void SysWatchHiddenWindows(bool on) {
+    System().watching = on;
+}
+
 int32_t CurrentMouseX() {
     return System().mouseX;
 }
@@ -136,11 +161,19 @@ void SysMarkHidden(WindowHandle window) {
     }
 }
 
+void SysMarkSeenHidden(WindowHandle window, bool seen) {
+    auto it = System().windows.find(window);
+    if (it != System().windows.end()) {
+        it->second.markSeen = seen;
+    }
+}
+
 void SysUnmarkHidden(WindowHandle window) {
     System().log.push_back("Unmark " + std::to_string(window));
     auto it = System().windows.find(window);
     if (it != System().windows.end()) {
         it->second.marked = false;
+        it->second.markSeen = false;
     }
 }
 

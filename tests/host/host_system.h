@@ -15,6 +15,11 @@ struct FakeWindow {
     WindowHandle parent = 0; // a child's place is in its parent's client coordinates
     WindowHandle owner = 0;  // a top-level window's owner
     bool marked = false;     // carries this run's hidden mark
+    bool markSeen = false;   // the mark says the hide was seen done
+    // Who it belongs to: a window made later with the same handle differs here.
+    uint32_t process = 1000;
+    uint32_t thread = 2000;
+    std::u16string className = u"FakeClass";
 };
 
 struct HostSystem {
@@ -33,6 +38,7 @@ struct HostSystem {
     int32_t nextHotkeyId = 33001;
     std::vector<int32_t> refusedKeys; // held by another program
     std::vector<std::string> registrations;
+    bool watching = false; // WatchHiddenWindows would run now and then
 };
 
 HostSystem& System();

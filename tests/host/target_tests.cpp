@@ -25,12 +25,6 @@ class TargetTest : public HandlerTest {
         System().windows[kA] = {100, 50, 400, 250, "Window A"};
         System().windows[kB] = {10, 20, 30, 40, "Window B"};
     }
-    static void Pick(WindowHandle window) {
-        OnPickPress(1, 1, 0);
-        System().underPointer = window;
-        OnPickMove(65535, 3, 0);
-        OnPickRelease(65535, 3, 0);
-    }
     static std::string Stored() {
         const char* t = Element<Text>(TargetHandleText, 1);
         return t != nullptr ? t : "";
@@ -38,14 +32,6 @@ class TargetTest : public HandlerTest {
     static std::string Caption() { return System().captions[kEditBox1]; }
     static const DimArray* Value(int32_t property) {
         return System().values[{kPictureBox1, property}];
-    }
-    static bool Visible(WindowHandle w) { return System().windows[w].visible; }
-    static int32_t Prop(int32_t record, int32_t number) {
-        return System().properties[{record, number}];
-    }
-    static bool Logged(const std::string& line) {
-        const auto& log = System().log;
-        return std::find(log.begin(), log.end(), line) != log.end();
     }
 };
 
@@ -175,8 +161,10 @@ TEST_F(TargetTest, NothingPickedShowsTheMessageWithTopmostOffWhileItIsOpen) {
     };
     EXPECT_EQ(System().log, expected);
     System().log.clear();
-    ShowTarget(); // no test, no message: the calls fail on handle 0 and the controls are enabled
-    EXPECT_TRUE(Logged("GetWindowRect 0"));
+    ShowTarget(); // no test, no message: no window changes and the controls are enabled
+    EXPECT_TRUE(std::none_of(System().log.begin(), System().log.end(), [](const std::string& line) {
+        return line.rfind("SetWindowPos", 0) == 0;
+    }));
     EXPECT_EQ(Prop(kButton1, kPropDisabled), 0);
     EXPECT_TRUE(Visible(kA));
 }

@@ -63,18 +63,6 @@ std::wstring EditText() {
     return text;
 }
 
-// A point in SendInput's absolute units, over the primary screen.
-INPUT MouseAt(int x, int y, DWORD flags) {
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dx =
-        (x * 65535 + GetSystemMetrics(SM_CXSCREEN) / 2) / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy =
-        (y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    return in;
-}
-
 // Press on the picture box, move onto the target in steps once the pick holds
 // the capture (moves queued before it would go to the window under them), and
 // release once the last move has been seen.

@@ -30,11 +30,13 @@ void OpenToolAndHideTheTarget() {
     SetExitCallback(ReleaseGlobals);
     LoadWindow(kMainWindowId);
     std::fprintf(stderr, "child: target %s\n", handle);
-    StoreText(&Element<Text>(TargetHandleText, 1), handle);
+    HWND target = reinterpret_cast<HWND>(std::strtoul(handle, nullptr, 10));
+    if (!PickThroughHandlers(target)) {
+        std::exit(7);
+    }
     HideTarget();
     std::fprintf(stderr, "child: hidden\n");
     // The hide goes to the parent's thread as a request: wait until it is done.
-    HWND target = reinterpret_cast<HWND>(std::strtoul(handle, nullptr, 10));
     if (!WaitFor([&] { return !IsWindowVisible(target); })) {
         std::exit(7); // the hide itself failed: nothing below would mean anything
     }
@@ -122,8 +124,20 @@ TEST_F(PickTest, TakingTheCaptureAwayEndsThePick) {
 
 namespace {
 
+std::vector<std::string> FailedCallTraces() {
+    std::vector<std::string> traces;
+    for (const std::string& line : RecordedLines()) {
+        if (line.rfind("failed ", 0) == 0) {
+            traces.push_back(line);
+        }
+    }
+    return traces;
+}
+
 // The mark and the hide are what keep a window from being lost: when either
-// call fails, the observer hears of it with the system's error code.
+// call fails, the observer hears of it with the system's error code. (The
+// handlers never ask for a window that is gone; a window can go between their
+// check and the call.)
 TEST_F(PickTest, AFailedMarkOrHideLeavesATrace) {
     ThreadWindow live(L"live", RECT{40, 40, 240, 160});
     HWND gone = CreateWindowExW(0, L"STATIC", L"gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
@@ -141,19 +155,36 @@ TEST_F(PickTest, AFailedMarkOrHideLeavesATrace) {
          {"failed SetPropW:0:" + invalid + ":0", "failed SetWindowPos:0:" + invalid + ":0"}},
     };
     for (const auto& c : cases) {
-        const std::string handle = std::to_string(reinterpret_cast<uintptr_t>(c.target));
-        StoreText(&Element<Text>(TargetHandleText, 1), handle.c_str());
+        const auto window = static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(c.target));
         Recorded().clear();
-        HideTarget();
-        std::vector<std::string> traces;
-        for (const std::string& line : RecordedLines()) {
-            if (line.rfind("failed ", 0) == 0) {
-                traces.push_back(line);
-            }
-        }
-        EXPECT_EQ(traces, c.traces) << c.name;
-        ShowTarget();
+        SysMarkHidden(window);
+        SysSetWindowPos(window, 0, 40, 40, 200, 120, kSwpHideWindow | kSwpAsyncWindowPos);
+        EXPECT_EQ(FailedCallTraces(), c.traces) << c.name;
+        SysSetWindowPos(window, 0, 40, 40, 200, 120, kSwpShowWindow | kSwpAsyncWindowPos);
+        SysUnmarkHidden(window);
     }
+}
+
+// F1 and F2 act on the window that was picked, and leave alone a window that
+// has its handle since or is gone: no mark, no request, nothing remembered.
+TEST_F(PickTest, OnlyThePickedWindowIsActedOn) {
+    ThreadWindow picked(L"picked", RECT{40, 40, 240, 160});
+    ASSERT_TRUE(PickThroughHandlers(picked.hwnd()));
+    HideTarget();
+    EXPECT_WITHIN(5000, !IsWindowVisible(picked.hwnd()));
+    EXPECT_NE(GetPropW(picked.hwnd(), kMarkProcessProperty), nullptr);
+    ShowTarget();
+    EXPECT_WITHIN(5000, IsWindowVisible(picked.hwnd()));
+    EXPECT_EQ(GetPropW(picked.hwnd(), kMarkProcessProperty), nullptr);
+
+    auto gone = std::make_unique<ThreadWindow>(L"gone", RECT{40, 200, 240, 320});
+    ASSERT_TRUE(PickThroughHandlers(gone->hwnd()));
+    gone.reset(); // its program closes it
+    Recorded().clear();
+    HideTarget();
+    EXPECT_EQ(FailedCallTraces(), std::vector<std::string>()) << "nothing was asked of it";
+    EXPECT_EQ(RememberedHiddenCount(), 0);
+    ShowTarget();
 }
 
 TEST_F(PickTest, TheThirdButtonHidesAndShowsTheTool) {

@@ -7,6 +7,7 @@
 #include "ui/window_api.h"
 #include "ui/window_layer_win32.h"
 #include "ui/window_definition.h"
+#include "ui/window_events.h"
 
 std::vector<RecordedEvent>& Recorded() {
     static std::vector<RecordedEvent> events;
@@ -159,4 +160,36 @@ void ToolWindowTest::TearDown() {
     EXPECT_EQ(LiveBlockCount(), blocks_) << "blocks left behind";
     EXPECT_EQ(LiveOwnedHandles(), handles_) << "handles left behind";
     SetRuntimeObserver(nullptr);
+}
+
+INPUT MouseAt(int x, int y, DWORD flags) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx =
+        (x * 65535 + GetSystemMetrics(SM_CXSCREEN) / 2) / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy =
+        (y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return in;
+}
+
+bool PickThroughHandlers(HWND window) {
+    RECT r;
+    if (!GetWindowRect(window, &r)) {
+        return false;
+    }
+    const std::string expected = std::to_string(reinterpret_cast<uintptr_t>(window));
+    // The pointer is moved as a user moves it; under Wine a move can still be on
+    // its way, and a new window can take a moment to be found: tried again until
+    // the pick holds the window.
+    return WaitFor([&] {
+        INPUT move = MouseAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, 0);
+        SendInput(1, &move, sizeof move);
+        ProcessPendingEvents();
+        OnPickPress(0, 0, 0);
+        OnPickMove(0, 0, 0);
+        OnPickRelease(0, 0, 0);
+        const char* stored = Element<Text>(TargetHandleText, 1);
+        return stored != nullptr && expected == stored;
+    });
 }

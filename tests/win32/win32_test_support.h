@@ -45,6 +45,11 @@ void CloseErrorBoxOnceUp(void (*seen)(HWND box) = nullptr);
 // Real key presses through the system's input path.
 void PressKey(WORD key, bool shift = false, bool alt = false);
 
+// A pointer event at a point in SendInput's absolute units, over the primary screen.
+INPUT MouseAt(int x, int y, DWORD flags);
+// A pick made through the tool's handlers, with the pointer over the window's
+// centre, so that the tool knows whose window it picked. True when it did.
+bool PickThroughHandlers(HWND window);
 HWND MainWindow();
 HWND Control(int childId);
 int ChildId(HWND hwnd);
