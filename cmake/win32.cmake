@@ -95,7 +95,7 @@ add_test(NAME e2e_texts_1252
             $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> 1252)
 set_tests_properties(e2e_texts_1252 PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 
-# Titles as the label shows them: "&" drawn as it is.
+# Titles as the label shows them: "&" drawn as it is, and no half character at the cut.
 add_executable(wh_label_reference tests/e2e/label_reference.cpp)
 target_compile_options(wh_label_reference PRIVATE -DUNICODE -D_UNICODE -municode)
 target_include_directories(wh_label_reference PRIVATE ${CMAKE_SOURCE_DIR})

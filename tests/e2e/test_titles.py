@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Titles as 编辑框1 shows them after a real pick with the real WindowHider.exe under Wine: a "&"
 drawn as a character, the label's pixels compared with wh_label_reference.exe's drawing of the
-same text. Runs inside tests/wine/wine-env.sh.
+same text; and a title of 255 bytes in code page 936 whose last character GetWindowTextA cuts in
+half, shown without the half. Runs inside tests/wine/wine-env.sh, whose locale gives code page
+936.
 
     python3 test_titles.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor \\
         wh_label_reference.exe
@@ -13,7 +15,7 @@ import sys
 import e2e_support as support
 import test_pick as pick
 from e2e_support import (EDIT1, EDIT_BACK, EDIT_TEXT, Shot, Target, control_of, numbers, ok,
-                         probe_controls, wait_value)
+                         probe_controls, probe_facts, wait_value, win)
 
 reference_exe = None
 
@@ -87,8 +89,29 @@ def run_ampersand():
     target.close()
 
 
+def run_cut_character():
+    """The 255th byte of "a" + 127 x "中" is cut off: 编辑框1 shows the whole characters before it,
+    and no stray byte of the cut one."""
+    acp = probe_facts("window").get("acp")
+    ok(acp == "936", "the system's ANSI code page is %s, expected 936" % acp)
+    whole = "a" + "中" * 127
+    target = Target(pick.LEFT, "placeholder", "--ansi-hex", whole.encode("gbk").hex())
+    if target.window is None:
+        return
+    title = win(target.window).get("caption")
+    ok(title == whole, "the target's title is %s (%d bytes in code page 936), expected %s"
+       % (pick.short(title), len((title or "").encode("gbk")), pick.short(whole)))
+    expected = whole[:-1]
+    pick.drag_onto(pick.client_centre(pick.LEFT), expected, "a title cut in its last character")
+    shown = pick.caption_of_edit() or ""
+    ok(shown == expected, "编辑框1 holds %d characters ending in %r, expected %d ending in %r"
+       % (len(shown), shown[-3:], len(expected), expected[-3:]))
+    target.close()
+
+
 RUNS = [
     ("a title with &", run_ampersand),
+    ("a title cut in its last character", run_cut_character),
 ]
 
 
