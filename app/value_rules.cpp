@@ -82,6 +82,20 @@ Text LeftText(const char* text, int32_t count) {
     return MakeText(text, length);
 }
 
+int32_t WholeCharacterLength(const char* text, int32_t length, bool (*isLeadByte)(uint8_t byte)) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    int32_t whole = 0;
+    // From the start: only there is it known which bytes lead and which trail.
+    while (whole < length) {
+        const int32_t size = isLeadByte(bytes[whole]) ? 2 : 1;
+        if (whole + size > length) {
+            break;
+        }
+        whole += size;
+    }
+    return whole;
+}
+
 void StoreText(Text* element, const char* value) {
     Text fresh = value == nullptr ? nullptr : MakeText(value, TextLength(value));
     Text old = *element;

@@ -34,6 +34,11 @@ Text MakeBlankText(int32_t n);
 Text LeftText(const char* text, int32_t count);
 uint32_t TextLength(const char* text);
 
+// How many of the first `length` bytes of an ANSI text make whole characters: a
+// lead byte whose trail byte was cut off is left out. `isLeadByte` tells the
+// code page's lead bytes; in a single-byte code page it is never true.
+int32_t WholeCharacterLength(const char* text, int32_t length, bool (*isLeadByte)(uint8_t byte));
+
 // Stores `value` into a text element that owns its text: the new text is made
 // first, then the old one is released.
 void StoreText(Text* element, const char* value);

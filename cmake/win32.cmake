@@ -95,6 +95,18 @@ add_test(NAME e2e_texts_1252
             $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> 1252)
 set_tests_properties(e2e_texts_1252 PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 
+# Titles as the label shows them: "&" drawn as it is, and no half character at the cut.
+add_executable(wh_label_reference tests/e2e/label_reference.cpp)
+target_compile_options(wh_label_reference PRIVATE -DUNICODE -D_UNICODE -municode)
+target_include_directories(wh_label_reference PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(wh_label_reference PRIVATE gdi32 user32)
+target_link_options(wh_label_reference PRIVATE ${WH_STATIC_LINK} -municode)
+add_test(NAME e2e_titles
+    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_titles.py
+            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+            ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_label_reference>)
+wh_wine_test(e2e_titles)
+
 # A native helper that reports the cursor the X display really shows.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/xcursor
     COMMAND cc -O2 -o ${CMAKE_BINARY_DIR}/xcursor ${CMAKE_SOURCE_DIR}/tests/e2e/xcursor.c -lX11 -lXfixes

@@ -9,6 +9,9 @@ using WindowHandle = uint32_t;
 
 WindowHandle SysWindowFromPoint(int32_t x, int32_t y);
 int32_t SysGetWindowTextA(WindowHandle window, char* buffer, int32_t limit);
+// A lead byte of a double-byte character in the system's ANSI code page (in
+// 936: 0x81 to 0xFE); none in a single-byte code page such as 1252.
+bool SysIsLeadByte(uint8_t byte);
 void SysSetCapture(WindowHandle window);
 void SysReleaseCapture();
 void SysGetWindowRect(WindowHandle window, TargetRectangle* rect);

@@ -21,6 +21,10 @@ int32_t SysGetWindowTextA(WindowHandle window, char* buffer, int32_t limit) {
     return GetWindowTextA(Hwnd(window), buffer, limit);
 }
 
+bool SysIsLeadByte(uint8_t byte) {
+    return IsDBCSLeadByteEx(CP_ACP, byte) != 0;
+}
+
 void SysSetCapture(WindowHandle window) {
     SetCapture(Hwnd(window));
 }

@@ -60,10 +60,15 @@ inline BOOL WINAPI DeletePen(HPEN h) {
 inline BOOL WINAPI DeleteRegion(HRGN h) {
     return DeleteObject(h);
 }
+inline BOOL WINAPI DeleteBitmap(HBITMAP h) {
+    return DeleteObject(h);
+}
 
 using UniqueBrush = UniqueHandle<HBRUSH, DeleteBrush>;
 using UniquePen = UniqueHandle<HPEN, DeletePen>;
 using UniqueRegion = UniqueHandle<HRGN, DeleteRegion>;
+using UniqueBitmap = UniqueHandle<HBITMAP, DeleteBitmap>;
+using UniqueDc = UniqueHandle<HDC, DeleteDC>; // a memory DC of CreateCompatibleDC
 using UniqueCursor = UniqueHandle<HCURSOR, DestroyCursor>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIcon>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindow>;

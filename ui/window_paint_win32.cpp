@@ -14,8 +14,8 @@ void PaintLabel(HWND hwnd, const ControlState& control) {
         SelectedObject font(paint.dc(), GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(paint.dc(), TRANSPARENT);
         SetTextColor(paint.dc(), ResolveColour(control.row->textColour));
-        DrawTextW(paint.dc(), text, length, &client,
-                  DT_NOCLIP | DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+        // A title's "&" is a character of the title, not a mnemonic.
+        DrawTextW(paint.dc(), text, length, &client, kLabelTextLayout | DT_NOPREFIX);
     }
 }
 

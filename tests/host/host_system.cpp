@@ -35,6 +35,11 @@ int32_t SysGetWindowTextA(WindowHandle window, char* buffer, int32_t limit) {
     return static_cast<int32_t>(n);
 }
 
+// The fake's code page is 936, as the test prefix's: GBK's lead bytes.
+bool SysIsLeadByte(uint8_t byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
 void SysSetCapture(WindowHandle window) {
     System().log.push_back("SetCapture");
     System().capture = window;

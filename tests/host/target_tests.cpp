@@ -37,6 +37,10 @@ class TargetTest : public HandlerTest {
 
 TEST_F(TargetTest, APickStoresTheHandleAsDecimalAndShowsTheTitle) {
     const std::string longTitle(300, 'x');
+    std::string gbkTitle = "a"; // a, then 127 x 中: the limit cuts the last one in half
+    for (int k = 0; k < 127; ++k) {
+        gbkTitle += "\xD6\xD0";
+    }
     const struct {
         WindowHandle handle;
         std::string title, stored, shown;
@@ -45,6 +49,7 @@ TEST_F(TargetTest, APickStoresTheHandleAsDecimalAndShowsTheTitle) {
         {kB, "\xD6\xD0\xCE\xC4", "131104", "\xD6\xD0\xCE\xC4"}, // 中文 in code page 936
         {0x30030, "", "196656", ""},
         {0x40040, longTitle, "262208", longTitle.substr(0, 254)},
+        {0x60060, gbkTitle, "393312", gbkTitle.substr(0, 253)},
         {0x80000010u, "top bit", "-2147483632", "top bit"},
         {0, "", "0", ""}, // no window at the point
     };

@@ -193,6 +193,38 @@ TEST_F(TextTest, BlanksAndLeftParts) {
     }
 }
 
+bool IsGbkLeadByte(uint8_t byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+bool NoLeadByte(uint8_t) {
+    return false;
+}
+
+TEST(WholeCharacterLength, LeavesOutALeadByteWhoseTrailWasCutOff) {
+    const struct {
+        const char* what;
+        const char* bytes;
+        int32_t length; // the bytes read
+        bool (*isLeadByte)(uint8_t);
+        int32_t expected;
+    } cases[] = {
+        {"ASCII", "Notepad", 7, IsGbkLeadByte, 7},
+        {"whole GBK", "\xD6\xD0\xCE\xC4", 4, IsGbkLeadByte, 4},              // 中文
+        {"cut after a lead byte", "a\xD6\xD0\xD6\xD0", 4, IsGbkLeadByte, 3}, // a中 and half
+        {"only a lead byte", "\xD6\xD0", 1, IsGbkLeadByte, 0},
+        {"a short title ending in a lead byte", "ab\xD6", 3, IsGbkLeadByte, 2},
+        // 啊's trail byte 0xA1 is a lead byte's value; only the walk from the start knows.
+        {"a trail byte in the lead range", "\xB0\xA1", 2, IsGbkLeadByte, 2},
+        {"the same, then a cut", "\xB0\xA1\xB0\xA1", 3, IsGbkLeadByte, 2},
+        {"a trail byte in the ASCII range", "\x81\x40z", 3, IsGbkLeadByte, 3},
+        {"empty", "", 0, IsGbkLeadByte, 0},
+        {"single-byte code page", "a\xD6\xD0\xD6", 4, NoLeadByte, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WholeCharacterLength(c.bytes, c.length, c.isLeadByte), c.expected) << c.what;
+    }
+}
+
 TEST_F(TextTest, StoringATextMakesTheNewBlockFirst) {
     Text element = nullptr;
     StoreText(&element, "first");

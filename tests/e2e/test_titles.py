@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Titles as 编辑框1 shows them after a real pick with the real WindowHider.exe under Wine: a "&"
+drawn as a character, the label's pixels compared with wh_label_reference.exe's drawing of the
+same text; and a title of 255 bytes in code page 936 whose last character GetWindowTextA cuts in
+half, shown without the half. Runs inside tests/wine/wine-env.sh, whose locale gives code page
+936.
+
+    python3 test_titles.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor \\
+        wh_label_reference.exe
+"""
+import os
+import subprocess
+import sys
+
+import e2e_support as support
+import test_pick as pick
+from e2e_support import (EDIT1, EDIT_BACK, EDIT_TEXT, Shot, Target, control_of, numbers, ok,
+                         probe_controls, probe_facts, wait_value, win)
+
+reference_exe = None
+
+
+def colorref(rgb):
+    r, g, b = rgb
+    return "%06x" % (b << 16 | g << 8 | r)
+
+
+def label_client():
+    """编辑框1's client area on the screen, inside its frame: (left, top, right, bottom)."""
+    control = control_of(probe_controls(), EDIT1)
+    left, top, right, bottom = numbers(control["rect"])
+    width, height = (int(n) for n in control["client"].split("x"))
+    x, y = left + (right - left - width) // 2, top + (bottom - top - height) // 2
+    return x, y, x + width, y + height
+
+
+def pixels(shot, rect):
+    left, top, right, bottom = rect
+    return [shot.pixel(x, y) for y in range(top, bottom) for x in range(left, right)]
+
+
+def differing(a, b):
+    return sum(1 for p, q in zip(a, b) if p != q) + abs(len(a) - len(b))
+
+
+def reference(rect, text):
+    """wh_label_reference's drawings of text at the label's size: {"noprefix": [(r, g, b)...],
+    "prefix": [...]}."""
+    left, top, right, bottom = rect
+    result = subprocess.run(["wine", reference_exe, str(right - left), str(bottom - top),
+                             colorref(EDIT_TEXT), colorref(EDIT_BACK), text],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=120)
+    drawn = support.fields(result.stdout.decode("ascii", "replace").splitlines())
+    return {name: [tuple(bytes.fromhex(value[k:k + 6])) for k in range(0, len(value), 6)]
+            for name, value in drawn.items() if name in ("noprefix", "prefix")}
+
+
+def save_crop(shot, rect, name):
+    left, top, right, bottom = rect
+    path = os.path.join(support.out_dir, "titles_%s_label.png" % name)
+    subprocess.run(["convert", shot.save(name), "-crop", "%dx%d+%d+%d"
+                    % (right - left, bottom - top, left, top), "+repage", "-scale", "400%", path],
+                   check=True, timeout=60)
+    print("    crop saved: %s" % path, flush=True)
+
+
+def run_ampersand():
+    """A "&" in a title is drawn, not taken for a mnemonic that underlines the next letter."""
+    title = "Tom & Jerry"
+    target = Target(pick.LEFT, title)
+    if target.window is None:
+        return
+    pick.drag_onto(pick.client_centre(pick.LEFT), title, "a title with &")
+    rect = label_client()
+    area = (rect[2] - rect[0]) * (rect[3] - rect[1])
+    drawn = reference(rect, title)
+    plain, prefixed = drawn.get("noprefix", []), drawn.get("prefix", [])
+    if ok(len(plain) == area and len(prefixed) == area,
+          "wh_label_reference drew %d and %d pixels, the label's client %s holds %d"
+          % (len(plain), len(prefixed), rect, area)):
+        ok(differing(plain, prefixed) > 0, "%r drawn with DT_NOPREFIX and without it differ in "
+           "%d of %d pixels" % (title, differing(plain, prefixed), area))
+        shot = wait_value(Shot, lambda s: pixels(s, rect) == plain)
+        found = pixels(shot, rect)
+        if not ok(found == plain, "编辑框1 on the screen at %s matches %r drawn with DT_NOPREFIX: "
+                  "%d of %d pixels differ (%d from the drawing without it)"
+                  % (rect, title, differing(found, plain), area, differing(found, prefixed))):
+            save_crop(shot, rect, "ampersand")
+    target.close()
+
+
+def run_cut_character():
+    """The 255th byte of "a" + 127 x "中" is cut off: 编辑框1 shows the whole characters before it,
+    and no stray byte of the cut one."""
+    acp = probe_facts("window").get("acp")
+    ok(acp == "936", "the system's ANSI code page is %s, expected 936" % acp)
+    whole = "a" + "中" * 127
+    target = Target(pick.LEFT, "placeholder", "--ansi-hex", whole.encode("gbk").hex())
+    if target.window is None:
+        return
+    title = win(target.window).get("caption")
+    ok(title == whole, "the target's title is %s (%d bytes in code page 936), expected %s"
+       % (pick.short(title), len((title or "").encode("gbk")), pick.short(whole)))
+    expected = whole[:-1]
+    pick.drag_onto(pick.client_centre(pick.LEFT), expected, "a title cut in its last character")
+    shown = pick.caption_of_edit() or ""
+    ok(shown == expected, "编辑框1 holds %d characters ending in %r, expected %d ending in %r"
+       % (len(shown), shown[-3:], len(expected), expected[-3:]))
+    target.close()
+
+
+RUNS = [
+    ("a title with &", run_ampersand),
+    ("a title cut in its last character", run_cut_character),
+]
+
+
+def main():
+    global reference_exe
+    if len(sys.argv) != 6:
+        print("usage: test_titles.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor "
+              "wh_label_reference.exe")
+        return 2
+    support.configure(sys.argv[1], sys.argv[2], sys.argv[4], "titles", target=sys.argv[3])
+    reference_exe = os.path.abspath(sys.argv[5])
+    for how, run in RUNS:
+        print("--- %s" % how, flush=True)
+        process = support.start_tool()
+        if process is None:
+            continue
+        run()
+        pick.close_with_esc(process, how)
+
+
+if __name__ == "__main__":
+    support.finish(main)
