@@ -27,7 +27,9 @@ constexpr wchar_t kMarkStartProperty[] = L"WindowHider.HiddenBy.Start"; // ms, l
 void SysMarkHidden(WindowHandle window);
 void SysUnmarkHidden(WindowHandle window);
 // Shows again every window marked by a run that has ended, and removes its
-// mark; windows marked by a run still going are left alone.
+// mark; windows marked by a run still going are left alone. It returns at once:
+// the walk over the windows begins when the tool's window is up, on a thread of
+// its own.
 void SysShowWindowsOfEndedRuns();
 
 // The top-level window that holds `window` (itself when it is one); 0 stays 0.
