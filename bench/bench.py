@@ -20,9 +20,11 @@ import threading
 import time
 
 FULL = dict(start_runs=20, rounds=5, drags=4, moves=1000, move_pause="0.005", presses=5,
-            idle_rounds=3, idle_slices=20, cycles=10000, checkpoints=20, crowd_runs=10)
+            idle_rounds=3, idle_slices=20, cycles=10000, checkpoints=20, crowd_rounds=3,
+            crowd_runs=5)
 QUICK = dict(start_runs=3, rounds=1, drags=2, moves=1000, move_pause="0.005", presses=3,
-             idle_rounds=1, idle_slices=4, cycles=1000, checkpoints=4, crowd_runs=3)
+             idle_rounds=1, idle_slices=4, cycles=1000, checkpoints=4, crowd_rounds=1,
+             crowd_runs=3)
 SLICE_SECONDS = 1.5
 
 TARGET_PLACE = (20, 30, 320, 200)  # clear of the centred programs (385,317 to 639,451)
@@ -548,18 +550,24 @@ def main():
     results = Results()
     # Imported here: starts.py takes its helpers from this module.
     import starts
-    crowd_programs = programs
-    if "--baseline" in args:
-        other = os.path.abspath(args[args.index("--baseline") + 1])
-        crowd_programs = (tool, Program("baseline", other, "WindowHiderMain"), floor)
+    # Each --baseline is another build of the tool, taking its turn beside this one.
+    others = [os.path.abspath(args[k + 1]) for k, a in enumerate(args[:-1]) if a == "--baseline"]
+    crowd_programs = (tool,) + tuple(
+        Program("baseline" + (" %d" % (k + 1) if len(others) > 1 else ""), path,
+                "WindowHiderMain") for k, path in enumerate(others)) + (floor,)
+
+    def among_windows(driver):
+        starts.measure(driver, crowd_programs, target_exe, mode["crowd_rounds"],
+                       mode["crowd_runs"], results)
+        return starts.table(results, crowd_programs, mode["crowd_rounds"], mode["crowd_runs"])
+
     if "--starts" in args:
         xdotool("mousemove", str(AWAY[0]), str(AWAY[1]))
         driver = Driver(os.path.join(build, "wh_bench_driver.exe"))
-        starts.measure(driver, crowd_programs, target_exe, mode["crowd_runs"], results)
+        crowd_table = among_windows(driver)
         driver.quit()
         text = "\n".join(head_of("WindowHider start among other windows (%s run)" % mode_name,
-                                  results, time.time() - began)) + "\n" + starts.table(
-            results, crowd_programs, mode["crowd_runs"])
+                                  results, time.time() - began)) + "\n" + crowd_table
         print(text, end="", flush=True)
         with open(os.path.join(build, "results-starts.md"), "w", encoding="utf-8") as f:
             f.write(text)
@@ -580,12 +588,11 @@ def main():
     target.end()
     for program in programs:
         measure_cycles(driver, target_exe, program, mode, results)
-    starts.measure(driver, crowd_programs, target_exe, mode["crowd_runs"], results)
+    crowd_table = among_windows(driver)
     driver.quit()
 
     text = table(results, mode_name, mode, time.time() - began)
-    text += "\n### Start among other programs' windows\n\n" + starts.table(
-        results, crowd_programs, mode["crowd_runs"])
+    text += "\n### Start among other programs' windows\n\n" + crowd_table
     print(text, end="", flush=True)
     with open(os.path.join(build, "results.md"), "w", encoding="utf-8") as f:
         f.write(text)

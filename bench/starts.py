@@ -66,33 +66,40 @@ def wineserver():
     return []
 
 
-def measure(driver, programs, target_exe, runs, results):
-    """For each count: a crowd, then starts alternating the programs, each settled and closed."""
-    for count in COUNTS:
-        crowd = Crowd(target_exe, count)
-        results.add("crowd_made_ms", count, max(crowd.made_ms, default=0))
-        results.add("crowd_seen", count, int(driver.ask("windows")["n"]))
-        try:
-            for program in programs:  # warm-up, so that no cache is filled during the runs
-                program.start(driver)
-                settle(program.pid)
-                program.close(driver)
-            for run in range(runs):
-                for program in programs:
-                    results.add(("start", count), program, program.start(driver))
-                    shown = time.monotonic()
-                    results.linux_exe = os.path.basename(os.readlink("/proc/%d/exe"
-                                                                     % program.pid))
-                    used = settle(program.pid)
-                    quiet = time.monotonic() - shown - QUIET_SECONDS
-                    results.add(("quiet", count), program, max(0.0, quiet) * 1000.0)
-                    results.add(("cpu", count), program, used)
-                    results.add(("exit_code", count), program, program.close(driver))
-                log("among %d windows, run %d/%d: %s" % (count, run + 1, runs, ", ".join(
-                    "%s %.0f ms" % (p.name, results.of(("start", count), p.name)[-1])
-                    for p in programs)))
-        finally:
-            crowd.end()
+def measure(driver, programs, target_exe, rounds, runs, results):
+    """Rounds of: for each count a crowd, then starts alternating the programs, each settled and
+    closed. The counts take turns as the programs do, so that a slow drift of the machine's load
+    falls on all of them."""
+    for round_index in range(rounds):
+        for count in COUNTS:
+            crowd = Crowd(target_exe, count)
+            results.add("crowd_made_ms", count, max(crowd.made_ms, default=0))
+            results.add("crowd_seen", count, int(driver.ask("windows")["n"]))
+            try:
+                for program in programs:  # warm-up, so that no cache is filled during the runs
+                    program.start(driver)
+                    settle(program.pid)
+                    program.close(driver)
+                for _ in range(runs):
+                    for program in programs:
+                        start_once(driver, program, count, results)
+                log("round %d/%d among %d windows: %s" % (
+                    round_index + 1, rounds, count, ", ".join(
+                        "%s %.0f ms" % (p.name, statistics.median(
+                            results.of(("start", count), p.name)[-runs:])) for p in programs)))
+            finally:
+                crowd.end()
+
+
+def start_once(driver, program, count, results):
+    results.add(("start", count), program, program.start(driver))
+    shown = time.monotonic()
+    results.linux_exe = os.path.basename(os.readlink("/proc/%d/exe" % program.pid))
+    used = settle(program.pid)
+    quiet = time.monotonic() - shown - QUIET_SECONDS
+    results.add(("quiet", count), program, max(0.0, quiet) * 1000.0)
+    results.add(("cpu", count), program, used)
+    results.add(("exit_code", count), program, program.close(driver))
 
 
 def runs_natively(linux_exe):
@@ -100,10 +107,11 @@ def runs_natively(linux_exe):
     return not emulated
 
 
-def table(results, programs, runs):
+def table(results, programs, rounds, runs):
     r = results.of
     header = ("other top-level windows", "program", "start, ms: median (IQR, min–max)",
-              "/ its start with 0", "goal", "visible to quiet, ms", "CPU until quiet, ms", "n")
+              "/ its start with 0", "goal", "/ floor's start here", "visible to quiet, ms",
+              "CPU until quiet, ms", "n")
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for count in COUNTS:
         for program in programs:
@@ -111,14 +119,19 @@ def table(results, programs, runs):
             alone = r(("start", 0), program.name)
             factor = (statistics.median(starts) / statistics.median(alone)
                       if starts and alone else None)
-            goal = "≤ %.1f×" % GOALS[count] if count in GOALS and program.name != "floor" else "—"
+            tool_build = count in GOALS and program.name != "floor"
+            goal = "≤ %.1f×" % GOALS[count] if tool_build else "—"
+            floor = r(("start", count), "floor")
+            paired = (statistics.median(starts) / statistics.median(floor)
+                      if starts and floor and program.name != "floor" else None)
             lines.append("| " + " | ".join((
                 "{:,}".format(count), program.name, cell(starts, 1),
                 "—" if factor is None or count == 0 else "%.2f×" % factor, goal,
+                "—" if paired is None else "%.2f×" % paired,
                 cell(r(("quiet", count), program.name), 0),
                 cell(r(("cpu", count), program.name), 0), str(len(starts)))) + " |")
     codes = [c for count in COUNTS for p in programs for c in r(("exit_code", count), p.name)]
-    made = ", ".join("{:,}: {:.1f} s".format(count, r("crowd_made_ms", count)[0] / 1000.0)
+    made = ", ".join("{:,}: {:.1f} s".format(count, max(r("crowd_made_ms", count)) / 1000.0)
                      for count in COUNTS if r("crowd_made_ms", count))
     seen = ", ".join("{:,}".format(r("crowd_seen", count)[0]) for count in COUNTS
                      if r("crowd_seen", count))
@@ -129,11 +142,14 @@ def table(results, programs, runs):
         % ("natively" if native else "under qemu's user-mode emulator", results.linux_exe),
         "- The other windows are hidden WS_POPUP top-level windows of helper processes "
         "(`wh_bench_target.exe --crowd`, at most %d a process); EnumWindows in the driver saw "
-        "%s top-level windows in all; the slowest helper made its share in %s." % (
+        "%s top-level windows in all; the slowest helper made its share in at most %s." % (
             PER_PROCESS, seen, made),
-        "- Start: as in the main table, timed inside Wine by bench_driver, %d runs per program "
-        "and count after one warm-up start each, the programs taking turns. The goal is the "
-        "tool's, against its own start with no other windows." % runs,
+        "- Start: as in the main table, timed inside Wine by bench_driver. %d rounds; in each, "
+        "for each count in turn, a fresh crowd, one warm-up start per program, then %d starts "
+        "per program, the programs taking turns. The goal is the tool's, against its own start "
+        "with no other windows. The floor walks no windows: its start among them shows what the "
+        "machine's load and the crowd cost every program at that moment, so the tool over the "
+        "floor at the same count is the steadier comparison on a busy machine." % (rounds, runs),
         "- Visible to quiet: from the window being visible until the process's CPU time stops "
         "moving (it counts as quiet after %.1f s without a tick, subtracted; good to about 60 ms):"
         " work the start leaves for later, such as a walk over the windows, ends here. CPU until"
