@@ -46,8 +46,10 @@ enum RuntimeErrorCode : int32_t {
 // `systemError` is the system's error code behind it, 0 where there is none.
 [[noreturn]] void ReportRuntimeError(int32_t code, const char* message, uint32_t systemError = 0);
 
-// Test hook: told of every raised event, of the exit callback's run, and of a
-// system call that failed where a window was at risk. The program sets none.
+// Test hook: told of every raised event, of the exit callback's run, of a
+// system call that failed where a window was at risk, and of each window the
+// start shows again for a run that ended ("restore", from the thread of the
+// start's walk, with the window's handle as a). The program sets none.
 using RuntimeObserver = void (*)(const char* what, int32_t recordId, int32_t a, int32_t b);
 void SetRuntimeObserver(RuntimeObserver observer);
 void NotifyRuntimeObserver(const char* what, int32_t recordId, int32_t a, int32_t b);

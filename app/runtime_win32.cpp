@@ -14,6 +14,8 @@ Subroutine g_exitCallback = nullptr;
 RuntimeObserver g_observer = nullptr;
 Subroutine g_emergency = nullptr;
 const WindowLayerEnd* g_layerEnd = nullptr;
+void (*g_backgroundEnd)() = nullptr;
+void (*g_firstIdleWork)() = nullptr;
 int32_t g_quitCode = 0;
 int32_t g_liveBlocks = 0;
 HANDLE g_heap = nullptr;
@@ -86,6 +88,26 @@ void SetWindowLayerEnd(const WindowLayerEnd* end) {
     g_layerEnd = end;
 }
 
+void SetBackgroundWorkEnd(void (*stop)()) {
+    g_backgroundEnd = stop;
+}
+
+void SetFirstIdleWork(void (*work)()) {
+    g_firstIdleWork = work;
+}
+
+void RunFirstIdleWork() {
+    void (*work)() = g_firstIdleWork;
+    g_firstIdleWork = nullptr;
+    if (work != nullptr) {
+        work();
+    }
+}
+
+bool FirstIdleWorkPending() {
+    return g_firstIdleWork != nullptr;
+}
+
 void ShowMessageBox(const char* text, const char* caption) {
     wchar_t wideText[256];
     wchar_t wideCaption[64];
@@ -94,6 +116,12 @@ void ShowMessageBox(const char* text, const char* caption) {
 }
 
 int32_t ShutdownRuntime() {
+    g_firstIdleWork = nullptr; // no window is up any more
+    void (*stop)() = g_backgroundEnd;
+    g_backgroundEnd = nullptr;
+    if (stop != nullptr) {
+        stop();
+    }
     Subroutine callback = g_exitCallback;
     g_exitCallback = nullptr;
     if (callback != nullptr) {

@@ -3,8 +3,10 @@
 #pragma once
 #include <cstdint>
 
-// The runtime's shutdown: runs the exit callback once, then clears it, and ends
-// the window layer. Returns the exit code that the quit request carried.
+// The runtime's shutdown: drops the first-idle work not yet run, ends the
+// background work, runs the exit callback once, then clears it, and ends the
+// window layer. Returns the exit code that
+// the quit request carried.
 int32_t ShutdownRuntime();
 
 // The message loop ends with the quit request's code; the shutdown returns it.
@@ -21,6 +23,21 @@ struct WindowLayerEnd {
     void (*destroySilently)();
 };
 void SetWindowLayerEnd(const WindowLayerEnd* end);
+
+// Work on a thread beside the GUI thread hands the runtime how to end it: the
+// shutdown runs `stop` first, once, and `stop` returns when the work has ended.
+// One at a time; a later call replaces it. A fatal end leaves the thread to the
+// process's end.
+void SetBackgroundWorkEnd(void (*stop)());
+
+// Work that must not hold the window back: the message loop runs it once, the
+// first time it has nothing to do, so the window is up and painted by then.
+// One at a time; a later call replaces it.
+void SetFirstIdleWork(void (*work)());
+// The message loop's part: runs that work, if any is set, once.
+void RunFirstIdleWork();
+// True while work is set and has not run: the loop looks for idleness only then.
+bool FirstIdleWorkPending();
 
 // A system call that protects a window failed: a line for a debugger
 // (OutputDebugString), and the observer hears "failed <call>" with the error

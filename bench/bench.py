@@ -3,9 +3,10 @@
 Runs inside tests/wine/wine-env.sh (DISPLAY and WINEPREFIX set); bench/run.sh builds, starts the
 environment and calls it:
 
-    python3 bench.py <bench build dir> [--quick]
+    python3 bench.py <bench build dir> [--quick] [--starts] [--baseline <WindowHider.exe>]
 
-Prints a markdown table and writes it to <build dir>/results.md. It passes or fails nothing."""
+Prints a markdown table and writes it to <build dir>/results.md. It passes or fails nothing.
+--starts measures only the start among other programs' windows (starts.py)."""
 import ctypes
 import ctypes.util
 import datetime
@@ -19,9 +20,11 @@ import threading
 import time
 
 FULL = dict(start_runs=20, rounds=5, drags=4, moves=1000, move_pause="0.005", presses=5,
-            idle_rounds=3, idle_slices=20, cycles=10000, checkpoints=20)
+            idle_rounds=3, idle_slices=20, cycles=10000, checkpoints=20, crowd_rounds=3,
+            crowd_runs=5)
 QUICK = dict(start_runs=3, rounds=1, drags=2, moves=1000, move_pause="0.005", presses=3,
-             idle_rounds=1, idle_slices=4, cycles=1000, checkpoints=4)
+             idle_rounds=1, idle_slices=4, cycles=1000, checkpoints=4, crowd_rounds=1,
+             crowd_runs=3)
 SLICE_SECONDS = 1.5
 
 TARGET_PLACE = (20, 30, 320, 200)  # clear of the centred programs (385,317 to 639,451)
@@ -447,11 +450,17 @@ def table(results, mode_name, mode, elapsed):
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     lines += ["| " + " | ".join(cells) + " |" for cells in rows]
 
+    notes = notes_of(results, mode)
+    return "\n".join(head_of("WindowHider benchmark (%s run)" % mode_name, results, elapsed)
+                     + lines + [""] + notes) + "\n"
+
+
+def head_of(title, results, elapsed):
     cpu = next((l for l in open("/proc/cpuinfo") if l.startswith("model name")), ": ?")
     wine = subprocess.run(["wine", "--version"], stdout=subprocess.PIPE).stdout.decode().strip()
     sources = os.environ.get("BENCH_SOURCES") or "not recorded (run through bench/run.sh)"
-    head = [
-        "## WindowHider benchmark (%s run)" % mode_name, "",
+    return [
+        "## %s" % title, "",
         "- date: %s" % datetime.datetime.now().astimezone().strftime("%Y-%m-%d %H:%M %Z"),
         "- machine: `uname -m` %s, CPU %s, %d CPUs" % (platform.machine(),
                                                         cpu.split(":", 1)[1].strip(),
@@ -463,8 +472,6 @@ def table(results, mode_name, mode, elapsed):
         % sources,
         "- run time: %.1f min" % (elapsed / 60.0), "",
     ]
-    notes = notes_of(results, mode)
-    return "\n".join(head + lines + [""] + notes) + "\n"
 
 
 def notes_of(results, mode):
@@ -527,11 +534,13 @@ def notes_of(results, mode):
 
 
 def main():
-    if len(sys.argv) < 2:
-        print("usage: bench.py <bench build dir> [--quick]", file=sys.stderr)
+    args = sys.argv[2:]
+    if len(sys.argv) < 2 or ("--baseline" in args and args.index("--baseline") + 1 >= len(args)):
+        print("usage: bench.py <bench build dir> [--quick] [--starts] [--baseline <exe>]",
+              file=sys.stderr)
         return 2
     build = os.path.abspath(sys.argv[1])
-    quick = "--quick" in sys.argv[2:]
+    quick = "--quick" in args
     mode, mode_name = (QUICK, "quick") if quick else (FULL, "full")
     began = float(os.environ.get("BENCH_T0", time.time()))
     tool = Program("tool", os.path.join(build, "WindowHider.exe"), "WindowHiderMain")
@@ -539,6 +548,30 @@ def main():
     programs = (tool, floor)
     target_exe = os.path.join(build, "wh_bench_target.exe")
     results = Results()
+    # Imported here: starts.py takes its helpers from this module.
+    import starts
+    # Each --baseline is another build of the tool, taking its turn beside this one.
+    others = [os.path.abspath(args[k + 1]) for k, a in enumerate(args[:-1]) if a == "--baseline"]
+    crowd_programs = (tool,) + tuple(
+        Program("baseline" + (" %d" % (k + 1) if len(others) > 1 else ""), path,
+                "WindowHiderMain") for k, path in enumerate(others)) + (floor,)
+
+    def among_windows(driver):
+        starts.measure(driver, crowd_programs, target_exe, mode["crowd_rounds"],
+                       mode["crowd_runs"], results)
+        return starts.table(results, crowd_programs, mode["crowd_rounds"], mode["crowd_runs"])
+
+    if "--starts" in args:
+        xdotool("mousemove", str(AWAY[0]), str(AWAY[1]))
+        driver = Driver(os.path.join(build, "wh_bench_driver.exe"))
+        crowd_table = among_windows(driver)
+        driver.quit()
+        text = "\n".join(head_of("WindowHider start among other windows (%s run)" % mode_name,
+                                  results, time.time() - began)) + "\n" + crowd_table
+        print(text, end="", flush=True)
+        with open(os.path.join(build, "results-starts.md"), "w", encoding="utf-8") as f:
+            f.write(text)
+        return 0
     for program in programs:
         results.add("size", program, os.path.getsize(program.exe))
 
@@ -555,9 +588,11 @@ def main():
     target.end()
     for program in programs:
         measure_cycles(driver, target_exe, program, mode, results)
+    crowd_table = among_windows(driver)
     driver.quit()
 
     text = table(results, mode_name, mode, time.time() - began)
+    text += "\n### Start among other programs' windows\n\n" + crowd_table
     print(text, end="", flush=True)
     with open(os.path.join(build, "results.md"), "w", encoding="utf-8") as f:
         f.write(text)

@@ -7,6 +7,7 @@
 //   source                        the screen point where a drag starts
 //   target                        the title of the window the program picked
 //   moves                         the moves the floor's last drag saw
+//   windows                       how many top-level windows EnumWindows sees
 //   quit
 // Times come from QueryPerformanceCounter, in microseconds.
 #include "tests/e2e/line_output.h"
@@ -207,6 +208,17 @@ void Moves() {
     Out(answered ? "moves n=" + std::to_string(moves) : std::string("error moves: no answer"));
 }
 
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<long*>(count);
+    return TRUE;
+}
+
+void Windows() {
+    long count = 0;
+    EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&count));
+    Out("windows n=" + std::to_string(count));
+}
+
 } // namespace
 
 int wmain() {
@@ -229,6 +241,8 @@ int wmain() {
             Target();
         } else if (command == "moves" && g_window != nullptr) {
             Moves();
+        } else if (command == "windows") {
+            Windows();
         } else if (command == "quit") {
             Out("bye");
             return 0;

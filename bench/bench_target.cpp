@@ -2,6 +2,10 @@
 //   wh_bench_target <x> <y> <w> <h> <title>
 // Prints "window=<decimal hwnd>", then "hidden" or "shown" the moment its own
 // thread sees its visibility change, so the reader can time a key press to it.
+// A crowd of other programs' windows for the start to walk past:
+//   wh_bench_target --crowd <n>
+// makes n hidden top-level popups, prints "crowd=<n> ms=<time to make them>",
+// and keeps them until the process is ended.
 #include "tests/e2e/line_output.h"
 
 #include <windows.h>
@@ -37,10 +41,35 @@ int Number(const wchar_t* text) {
     return static_cast<int>(std::wcstol(text, nullptr, 10));
 }
 
+void PumpUntilQuit() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&msg);
+    }
+}
+
+// WS_POPUP without WS_VISIBLE is the cheapest top-level window to make, and the
+// start walks hidden windows as it walks visible ones.
+int Crowd(HINSTANCE instance, int count) {
+    const DWORD began = GetTickCount();
+    for (int k = 0; k < count; ++k) {
+        if (CreateWindowExW(0, kClass, L"crowd", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance,
+                            nullptr) == nullptr) {
+            Out("error crowd: window " + std::to_string(k) + ", error " +
+                std::to_string(GetLastError()));
+            return 1;
+        }
+    }
+    Out("crowd=" + std::to_string(count) + " ms=" + std::to_string(GetTickCount() - began));
+    PumpUntilQuit();
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 6) {
+    const bool crowd = argc == 3 && std::wcscmp(argv[1], L"--crowd") == 0;
+    if (argc != 6 && !crowd) {
         return 2;
     }
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -53,6 +82,9 @@ int wmain(int argc, wchar_t** argv) {
     if (!RegisterClassW(&wc)) {
         return 1;
     }
+    if (crowd) {
+        return Crowd(instance, Number(argv[2]));
+    }
     HWND hwnd =
         CreateWindowExW(0, kClass, argv[5], WS_OVERLAPPEDWINDOW, Number(argv[1]), Number(argv[2]),
                         Number(argv[3]), Number(argv[4]), nullptr, nullptr, instance, nullptr);
@@ -62,9 +94,6 @@ int wmain(int argc, wchar_t** argv) {
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd);
     Out("window=" + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)));
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        DispatchMessageW(&msg);
-    }
+    PumpUntilQuit();
     return 0;
 }

@@ -51,7 +51,9 @@ void SysMarkSeenHidden(WindowHandle window, bool seen);
 // Removes the whole mark.
 void SysUnmarkHidden(WindowHandle window);
 // Shows again every window marked by a run that has ended, and removes its
-// mark; windows marked by a run still going are left alone.
+// mark; windows marked by a run still going are left alone. It returns at once:
+// the walk over the windows begins when the tool's window is up, on a thread of
+// its own.
 void SysShowWindowsOfEndedRuns();
 // While on, WatchHiddenWindows (hidden_windows.h) runs a few times a second on
 // the tool's thread.

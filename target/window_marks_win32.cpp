@@ -1,5 +1,9 @@
-// Marks on the windows a run hides. A mark is two window properties: the
-// process id and the process's start time, since a process id can be reused.
+// Marks on the windows a run hides. A mark is window properties: the process
+// id and the process's start time, since a process id can be reused, and
+// whether the run has seen its hide done.
+#include "target/window_marks_win32.h"
+
+#include "app/runtime.h"
 #include "app/runtime_win32.h"
 #include "target/target_system.h"
 #include "target/window_identity_win32.h"
@@ -9,18 +13,36 @@
 
 namespace {
 
-// How long the start waits for restored windows to show; a program that is
-// not answering shows its window later, when it takes its messages again.
-constexpr DWORD kRestoreWaitMs = 2000;
-constexpr int kMaxWaited = 64;
-
 using UniqueProcess = UniqueHandle<HANDLE, CloseHandle>;
 
 HWND Hwnd(WindowHandle window) {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
 }
 
-// Read once; the tool's handlers all run on one thread.
+// The GUI thread's mark writes and the start's walk, on a thread of its own,
+// take this lock, so that the walk never removes a mark this run has just set.
+// It lives as long as the process: the walk may outlast every destructor.
+class MarkLock {
+  public:
+    MarkLock() { InitializeCriticalSection(&section_); }
+    MarkLock(const MarkLock&) = delete;
+    MarkLock& operator=(const MarkLock&) = delete;
+    CRITICAL_SECTION* get() { return &section_; }
+
+  private:
+    CRITICAL_SECTION section_;
+};
+MarkLock g_markLock;
+
+class MarkLockScope {
+  public:
+    MarkLockScope() { EnterCriticalSection(g_markLock.get()); }
+    ~MarkLockScope() { LeaveCriticalSection(g_markLock.get()); }
+    MarkLockScope(const MarkLockScope&) = delete;
+    MarkLockScope& operator=(const MarkLockScope&) = delete;
+};
+
+// Read once, under the mark lock.
 bool g_haveOwnStamp = false;
 DWORD g_ownStamp = 0;
 
@@ -66,47 +88,31 @@ bool RunHasEnded(const Mark& mark) {
     return ProcessStartStamp(process.get()) != mark.start;
 }
 
-struct Restored {
-    HWND windows[kMaxWaited];
-    int count = 0;
-};
+} // namespace
 
-void RestoreIfOrphaned(HWND hwnd, Restored* restored) {
+void RestoreIfOrphaned(HWND hwnd) {
+    // Most windows carry no mark: one lookup, without the lock, tells.
+    if (GetPropW(hwnd, kMarkProcessProperty) == nullptr) {
+        return;
+    }
+    MarkLockScope lock;
     Mark mark;
     if (!ReadMark(hwnd, &mark) || !RunHasEnded(mark)) {
         return;
     }
-    RemoveMark(hwnd);
-    // Shown where it is; a window shown already stays as it is.
+    NotifyRuntimeObserver("restore", 0, static_cast<int32_t>(reinterpret_cast<uintptr_t>(hwnd)), 0);
+    // Shown where it is; a window shown already stays as it is. Shown before its
+    // mark goes: a kill in between leaves a mark the next start clears, not a
+    // hidden window that nothing names.
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
                      SWP_ASYNCWINDOWPOS);
-    if (restored->count < kMaxWaited) {
-        restored->windows[restored->count++] = hwnd;
-    }
+    RemoveMark(hwnd);
 }
-
-BOOL CALLBACK VisitChild(HWND hwnd, LPARAM context) {
-    RestoreIfOrphaned(hwnd, reinterpret_cast<Restored*>(context));
-    return TRUE;
-}
-
-BOOL CALLBACK VisitTopLevel(HWND hwnd, LPARAM context) {
-    RestoreIfOrphaned(hwnd, reinterpret_cast<Restored*>(context));
-    // Every descendant, not only the direct children.
-    EnumChildWindows(hwnd, VisitChild, context);
-    return TRUE;
-}
-
-// Its own WS_VISIBLE: a child of a hidden parent is shown all the same.
-bool HasVisibleStyle(HWND hwnd) {
-    return !IsWindow(hwnd) || (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-} // namespace
 
 void SysMarkHidden(WindowHandle window) {
     HWND hwnd = Hwnd(window);
+    MarkLockScope lock;
     // Without its mark a window hidden now is lost if the tool is killed.
     if (!SetPropW(hwnd, kMarkProcessProperty,
                   reinterpret_cast<HANDLE>(uintptr_t{GetCurrentProcessId()})) ||
@@ -117,6 +123,7 @@ void SysMarkHidden(WindowHandle window) {
 
 void SysMarkSeenHidden(WindowHandle window, bool seen) {
     HWND hwnd = Hwnd(window);
+    MarkLockScope lock;
     if (!seen) {
         RemovePropW(hwnd, kMarkSeenProperty);
     } else if (!SetPropW(hwnd, kMarkSeenProperty, reinterpret_cast<HANDLE>(uintptr_t{1}))) {
@@ -125,16 +132,6 @@ void SysMarkSeenHidden(WindowHandle window, bool seen) {
 }
 
 void SysUnmarkHidden(WindowHandle window) {
+    MarkLockScope lock;
     RemoveMark(Hwnd(window));
-}
-
-void SysShowWindowsOfEndedRuns() {
-    Restored restored;
-    EnumWindows(VisitTopLevel, reinterpret_cast<LPARAM>(&restored));
-    const DWORD begun = GetTickCount();
-    for (int k = 0; k < restored.count; ++k) {
-        while (!HasVisibleStyle(restored.windows[k]) && GetTickCount() - begun < kRestoreWaitMs) {
-            Sleep(10);
-        }
-    }
 }

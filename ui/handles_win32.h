@@ -3,9 +3,14 @@
 #include <windows.h>
 
 // How many handles the owners below hold right now: a leak shows as growth.
+// Counted with interlocked steps: the start's walk opens processes on a thread
+// of its own.
 inline long& LiveOwnedHandles() {
     static long live = 0;
     return live;
+}
+inline void CountOwnedHandle(long step) {
+    InterlockedExchangeAdd(&LiveOwnedHandles(), step);
 }
 
 template <class Handle, BOOL(WINAPI* Release)(Handle)> class UniqueHandle {
@@ -13,7 +18,7 @@ template <class Handle, BOOL(WINAPI* Release)(Handle)> class UniqueHandle {
     UniqueHandle() = default;
     explicit UniqueHandle(Handle h) : handle_(h) {
         if (h != nullptr) {
-            ++LiveOwnedHandles();
+            CountOwnedHandle(1);
         }
     }
     ~UniqueHandle() { reset(); }
@@ -32,18 +37,18 @@ template <class Handle, BOOL(WINAPI* Release)(Handle)> class UniqueHandle {
         Handle h = handle_;
         handle_ = nullptr;
         if (h != nullptr) {
-            --LiveOwnedHandles();
+            CountOwnedHandle(-1);
         }
         return h;
     }
     void reset(Handle h = nullptr) {
         if (handle_ != nullptr) {
             Release(handle_);
-            --LiveOwnedHandles();
+            CountOwnedHandle(-1);
         }
         handle_ = h;
         if (h != nullptr) {
-            ++LiveOwnedHandles();
+            CountOwnedHandle(1);
         }
     }
 
@@ -72,6 +77,8 @@ using UniqueDc = UniqueHandle<HDC, DeleteDC>; // a memory DC of CreateCompatible
 using UniqueCursor = UniqueHandle<HCURSOR, DestroyCursor>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIcon>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindow>;
+// A thread or an event.
+using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandle>;
 
 // Selects an object into a DC for one scope and puts the old one back.
 class SelectedObject {

@@ -34,7 +34,14 @@ void RunMessageLoop() {
     }
     SetMessageLoopEntered();
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    for (;;) {
+        // Nothing waiting, not even a paint: the window is up.
+        if (FirstIdleWorkPending() && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            RunFirstIdleWork();
+        }
+        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+            break;
+        }
         Dispatch(&msg);
     }
     SetQuitCode(static_cast<int32_t>(msg.wParam));

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-// Before the window is created: shows the windows that runs which have ended
-// left hidden.
+// Before the window is created: sets the windows that runs which have ended
+// left hidden to be shown again, beside the window once it is up.
 void OnMainWindowLoading();
 // The window and its controls exist: the hotkeys and the drag handle's picture.
 void OnMainWindowCreated();

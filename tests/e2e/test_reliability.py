@@ -43,6 +43,12 @@ def check_marked(handle, process, label):
            "%s: mark %s names process %s" % (label, mark, process), caller_line())
 
 
+def wait_unmarked(handle, label):
+    """The mark goes with the restore, which the new start makes beside its window."""
+    mark = wait_value(lambda: mark_of(handle), lambda m: m == "none")
+    ok(mark == "none", "%s: mark %s, expected none" % (label, mark), caller_line())
+
+
 def check_tool_answers(label):
     """The tool's thread answers a message sent to it with a timeout, and soon."""
     began = time.monotonic()
@@ -81,7 +87,7 @@ def picked(title):
 
 def run_killed_tool():
     """Killed with a top-level window and another program's child hidden; the next start shows
-    both before its own window appears, and removes the marks."""
+    both, beside its own window, and removes the marks."""
     top = hk.Placed(pick.LEFT, "kill target")
     parent = hk.Placed(pick.RIGHT, "kill parent", "--child-button", "child")
     top_rect = support.win(top.window).get("rect")
@@ -109,17 +115,46 @@ def run_killed_tool():
     again = support.launch("wine", support.tool_exe)
     code, _ = probe("wait-window", str(START_SECONDS))
     ok(code == 0, "the tool started again")
-    # Read once, right when the new window is there: shown before it, not some time after.
+    # The walk begins once the new window is up: each window is back soon after.
     for name, handle, rect in (("the top-level window", top.window, top_rect),
                                ("the child", parent.button, child_rect)):
-        facts = support.win(handle)
-        ok(facts.get("visible") == "1" and facts.get("rect") == rect,
-           "when the new window shows, %s is visible %s at %s (expected %s)"
-           % (name, facts.get("visible"), facts.get("rect"), rect))
-        check_marked(handle, None, name + " after the new start")
+        support.check_window(name, handle, True, rect, "after the new start")
+        wait_unmarked(handle, name + " after the new start")
     pick.close_with_esc(again, "Esc after the restart")
     top.close()
     parent.close()
+
+
+def run_killed_with_its_target_hung():
+    """Killed with a window hidden whose program then stops answering: the next start comes up
+    and answers, its walk asks for the show and drops the mark without waiting for that program,
+    and the window is back once the program answers again."""
+    target, rect, tool = picked("hung at the restart")
+    if tool is None:
+        return
+    process = list(tools().values())[0]
+    xdotool("key", "F1")
+    support.check_window("the target", target.window, False, rect, "F1 before the kill")
+    check_marked(target.window, process, "the hidden window")
+    tool.kill()
+    tool.wait()
+    code, _ = probe("wait-gone", str(EXIT_SECONDS))
+    ok(code == 0, "the killed tool's window is gone")
+    hung = hk.poke("hang", target.window)
+    ok(hung.get("hung") == "1", "the target stopped taking messages (%s)" % hung)
+
+    again = support.launch("wine", support.tool_exe)
+    code, _ = probe("wait-window", str(START_SECONDS))
+    ok(code == 0, "the tool started again with the hidden window's program hung")
+    check_tool_answers("with the hidden window's program hung")
+    wait_unmarked(target.window, "while its program hangs")
+    ok(support.win(target.window).get("visible") == "0",
+       "while its program hangs the window is still hidden: the show waits for it")
+    woke = hk.poke("wake")
+    ok(woke.get("woke") == "1", "the target takes messages again (%s)" % woke)
+    support.check_window("the target", target.window, True, rect, "once its program answers")
+    pick.close_with_esc(again, "Esc after the restart")
+    target.close()
 
 
 def run_two_instances():
@@ -235,8 +270,8 @@ def run_target_program_ends():
 def main():
     if not hk.configure("e2e_reliability"):
         return 2
-    runs = (run_killed_tool, run_two_instances, run_hung_target, run_bursts,
-            run_target_program_ends)
+    runs = (run_killed_tool, run_killed_with_its_target_hung, run_two_instances, run_hung_target,
+            run_bursts, run_target_program_ends)
     chosen = os.environ.get("WH_RUNS", "").split(",")
     for run in runs:
         if chosen != [""] and run.__name__ not in chosen:

@@ -2,6 +2,8 @@
 // that have ended, while the windows of runs still going stay hidden.
 #include "tests/win32/win32_test_support.h"
 
+#include "app/runtime_win32.h"
+#include "target/start_restore_win32.h"
 #include "target/target_system.h"
 
 #include <cstdint>
@@ -147,6 +149,18 @@ TEST_F(MarkTest, TheStartShowsOnlyTheWindowsOfRunsThatHaveEnded) {
         }
     }
     SysShowWindowsOfEndedRuns();
+    RunFirstIdleWork(); // as the message loop does once the window is up
+    // The walk runs beside this thread; its shows are requests to this thread,
+    // taken while waiting.
+    EXPECT_TRUE(RestoreWalkEnded(30000)) << "the walk has not ended";
+    WaitFor([&] {
+        for (const auto& c : cases) {
+            if (c.shown && (GetWindowLongW(c.window, GWL_STYLE) & WS_VISIBLE) == 0) {
+                return false;
+            }
+        }
+        return true;
+    });
     for (const auto& c : cases) {
         const bool shown = (GetWindowLongW(c.window, GWL_STYLE) & WS_VISIBLE) != 0;
         const bool stillMarked = GetPropW(c.window, kMarkProcess) != nullptr;

@@ -268,8 +268,8 @@ void CALLBACK QuitWatchdog(HWND, UINT, UINT_PTR, DWORD) {
 
 // Every way of closing ends the loop with code 0, the will-be-destroyed event
 // first and the exit callback once, after it.
-// The windows that ended runs left hidden must be back before the tool's window
-// exists: the loading event is raised before it is created.
+// The walk that shows the windows ended runs left hidden starts before the
+// tool's window exists: the loading event is raised before it is created.
 TEST_F(MainWindowTest, LoadingIsRaisedBeforeTheWindowExistsAndCreatedAfter) {
     SendMessageW(MainWindow(), WM_CLOSE, 0, 0);
     ASSERT_FALSE(AnyProgramWindow());

@@ -1,0 +1,8 @@
+// What the start's walk asks of the marks: the decision for one window.
+#pragma once
+#include <windows.h>
+
+// A window marked by a run that has ended is shown again and its mark removed;
+// any other window is left as it is. Safe beside the GUI thread: the decision
+// and the GUI thread's mark writes take one lock.
+void RestoreIfOrphaned(HWND hwnd);

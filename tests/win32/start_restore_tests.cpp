@@ -1,0 +1,267 @@
+// The start's walk for the marks of ended runs, off the start path: it finds
+// every marked window, never undoes a mark the running tool sets meanwhile, and
+// a close in the middle of it ends it.
+#include "tests/win32/win32_test_support.h"
+
+#include "app/globals.h"
+#include "app/runtime.h"
+#include "app/runtime_win32.h"
+#include "target/start_restore_win32.h"
+#include "target/target_system.h"
+#include "ui/handles_win32.h"
+#include "ui/window_layer_win32.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kWalkDeadlineMs = 30000;
+constexpr int kCrowd = 2000;
+
+WindowHandle Handle(HWND hwnd) {
+    return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(hwnd));
+}
+
+DWORD Prop(HWND hwnd, const wchar_t* name) {
+    return static_cast<DWORD>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, name)));
+}
+
+bool HasVisibleStyle(HWND hwnd) {
+    return (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// The mark this process sets, with another start time: a run with this
+// process's id that has ended.
+void MarkAsEndedRun(HWND hwnd) {
+    SysMarkHidden(Handle(hwnd));
+    const DWORD start = Prop(hwnd, kMarkStartProperty);
+    SetPropW(hwnd, kMarkStartProperty, reinterpret_cast<HANDLE>(uintptr_t{start + 1}));
+}
+
+bool MarkedByThisRun(HWND hwnd) {
+    return Prop(hwnd, kMarkProcessProperty) == GetCurrentProcessId() &&
+           Prop(hwnd, kMarkStartProperty) != 0;
+}
+
+// Windows of this thread for one test, destroyed after it, the last made first.
+class Windows {
+  public:
+    ~Windows() {
+        for (auto w = made_.rbegin(); w != made_.rend(); ++w) {
+            RemovePropW(*w, kMarkProcessProperty);
+            RemovePropW(*w, kMarkStartProperty);
+            DestroyWindow(*w);
+        }
+    }
+    HWND Make(HWND parent = nullptr, bool visible = false) {
+        const DWORD style = (parent ? WS_CHILD : WS_POPUP) | (visible ? WS_VISIBLE : 0);
+        HWND w = CreateWindowExW(0, L"STATIC", L"walked", style, 10, 10, 60, 40, parent, nullptr,
+                                 nullptr, nullptr);
+        made_.push_back(w);
+        return w;
+    }
+    const std::vector<HWND>& made() const { return made_; }
+
+  private:
+    std::vector<HWND> made_;
+};
+
+TEST(StartWalkTest, EveryMarkedWindowAmongManyAndAtAnyDepthIsShownAndUnmarked) {
+    Windows windows;
+    std::vector<HWND> crowd;
+    auto addCrowd = [&](int count) {
+        for (int k = 0; k < count; ++k) {
+            crowd.push_back(windows.Make());
+        }
+    };
+    // Made first, so lowest in the order the walk takes.
+    HWND bottom = windows.Make();
+    addCrowd(kCrowd / 2);
+    HWND middle = windows.Make();
+    addCrowd(kCrowd / 2);
+    HWND shownParent = windows.Make(nullptr, true);
+    HWND child = windows.Make(shownParent);
+    HWND deep = windows.Make(nullptr);
+    for (int depth = 1; depth < 4; ++depth) {
+        deep = windows.Make(deep, true);
+    }
+    HWND deepest = windows.Make(deep);
+    HWND markedParent = windows.Make();
+    HWND childOfMarked = windows.Make(markedParent);
+    HWND top = windows.Make();
+    const struct {
+        const char* name;
+        HWND window;
+    } cases[] = {
+        {"the lowest top-level window", bottom},
+        {"a top-level window amid the crowd", middle},
+        {"the highest top-level window", top},
+        {"a child of an unmarked visible window", child},
+        {"a child at depth 4 under unmarked windows", deepest},
+        {"a hidden top-level window", markedParent},
+        {"a child of that marked window", childOfMarked},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.window, nullptr) << c.name;
+        MarkAsEndedRun(c.window);
+    }
+    SysShowWindowsOfEndedRuns();
+    RunFirstIdleWork(); // as the message loop does once the window is up
+    // The shows are requests to this thread: they are taken while waiting.
+    WaitFor(
+        [&] {
+            for (const auto& c : cases) {
+                if (!HasVisibleStyle(c.window) || GetPropW(c.window, kMarkProcessProperty)) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        kWalkDeadlineMs);
+    EXPECT_TRUE(RestoreWalkEnded(kWalkDeadlineMs)) << "the walk has not ended";
+    for (const auto& c : cases) {
+        const bool shown = HasVisibleStyle(c.window);
+        const DWORD mark = Prop(c.window, kMarkProcessProperty);
+        EXPECT_TRUE(shown) << c.name << ": shown " << shown;
+        EXPECT_EQ(mark, 0u) << c.name << ": mark names process " << mark;
+    }
+    int shownCrowd = 0;
+    for (HWND w : crowd) {
+        shownCrowd += HasVisibleStyle(w) ? 1 : 0;
+    }
+    EXPECT_EQ(shownCrowd, 0) << "of " << crowd.size() << " unmarked windows, shown " << shownCrowd;
+}
+
+// What the walk is doing, told through the runtime's observer from its thread:
+// at the first window it restores it says so and waits for the test's thread.
+struct WalkRendezvous {
+    UniqueKernelHandle atRestore{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    UniqueKernelHandle goOn{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    volatile LONG restored = 0;
+    DWORD holdMs = 0;
+    HWND closeAtRestore = nullptr; // a window to close when the walk is there
+};
+WalkRendezvous* g_rendezvous = nullptr;
+
+void HoldTheWalk(const char* what, int32_t, int32_t a, int32_t) {
+    if (std::strcmp(what, "restore") != 0 || g_rendezvous == nullptr) {
+        return;
+    }
+    if (InterlockedCompareExchange(&g_rendezvous->restored, a, 0) == 0) {
+        SetEvent(g_rendezvous->atRestore.get());
+        if (g_rendezvous->closeAtRestore != nullptr) {
+            PostMessageW(g_rendezvous->closeAtRestore, WM_CLOSE, 0, 0);
+        }
+        WaitForSingleObject(g_rendezvous->goOn.get(), g_rendezvous->holdMs);
+    }
+}
+
+// A loop that the walk never ends fails the test instead of hanging it.
+void CALLBACK QuitWatchdog(HWND, UINT, UINT_PTR, DWORD) {
+    PostQuitMessage(9);
+}
+
+class HeldWalkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_rendezvous = &rendezvous_;
+        SetRuntimeObserver(HoldTheWalk);
+    }
+    void TearDown() override {
+        SetEvent(rendezvous_.goOn.get());
+        EXPECT_TRUE(RestoreWalkEnded(kWalkDeadlineMs));
+        SetRuntimeObserver(nullptr);
+        g_rendezvous = nullptr;
+    }
+    // Until the walk is between its reading of a mark and its show.
+    bool WalkIsRestoring() {
+        return WaitForSingleObject(rendezvous_.atRestore.get(), kWalkDeadlineMs) == WAIT_OBJECT_0;
+    }
+    WalkRendezvous rendezvous_;
+};
+
+// F1 on a window at the moment the walk has found it marked by an ended run:
+// the mark F1 sets stays, and the window stays hidden.
+TEST_F(HeldWalkTest, AMarkSetDuringTheWalkStaysAndItsWindowStaysHidden) {
+    ThreadWindow target(L"hidden by a killed run", {400, 300, 560, 400});
+    HWND hwnd = target.hwnd();
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    MarkAsEndedRun(hwnd);
+    // The walk holds there for up to this long unless the test's thread goes on.
+    rendezvous_.holdMs = 1000;
+    SysShowWindowsOfEndedRuns();
+    RunFirstIdleWork();
+    ASSERT_TRUE(WalkIsRestoring()) << "the walk never came to the marked window";
+    // As F1 does: the mark, then the hide as a request to the window's thread.
+    SysMarkHidden(Handle(hwnd));
+    SetEvent(rendezvous_.goOn.get());
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_ASYNCWINDOWPOS);
+    ASSERT_TRUE(RestoreWalkEnded(kWalkDeadlineMs));
+    // A message sent now is taken after every request sent before it.
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer), 0);
+    const DWORD process = Prop(hwnd, kMarkProcessProperty);
+    const bool visible = HasVisibleStyle(hwnd);
+    EXPECT_TRUE(MarkedByThisRun(hwnd))
+        << "mark names process " << process << ", start " << Prop(hwnd, kMarkStartProperty);
+    EXPECT_FALSE(visible) << "visible " << visible;
+    SysUnmarkHidden(Handle(hwnd));
+}
+
+// The tool closed while the walk is in the middle of its windows: the loop and
+// the shutdown return, the walk has ended, the window it was at is shown and
+// unmarked, and the one it had not reached keeps its mark for the next start.
+TEST_F(HeldWalkTest, ClosingTheToolDuringTheWalkEndsIt) {
+    Windows windows;
+    HWND notReached = windows.Make();
+    HWND reached = windows.Make(); // higher, so walked first
+    MarkAsEndedRun(notReached);
+    MarkAsEndedRun(reached);
+    const int32_t blocks = LiveBlockCount();
+    const long handles = LiveOwnedHandles();
+    rendezvous_.holdMs = 2000;
+    InitRuntime();
+    InitGlobals();
+    SetExitCallback(ReleaseGlobals);
+    LoadWindow(kMainWindowId);
+    // The walk begins once the loop is idle; held at its first window, it has
+    // the tool's window closed, as a user's Esc would.
+    rendezvous_.closeAtRestore = MainWindow();
+    const UINT_PTR watchdog = SetTimer(nullptr, 0, kWalkDeadlineMs, QuitWatchdog);
+    RunMessageLoop();
+    KillTimer(nullptr, watchdog);
+    const bool endedBeforeShutdown = RestoreWalkEnded(0);
+    const bool windowGone = !AnyProgramWindow();
+    ShutdownRuntime();
+    const bool endedAfterShutdown = RestoreWalkEnded(0);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    EXPECT_TRUE(windowGone) << "the tool's window was not closed";
+    EXPECT_FALSE(endedBeforeShutdown) << "the walk had ended before the shutdown";
+    EXPECT_TRUE(endedAfterShutdown) << "the walk still runs after the shutdown";
+    const auto first = reinterpret_cast<HWND>(static_cast<uintptr_t>(rendezvous_.restored));
+    EXPECT_EQ(first, reached) << "the walk was at " << first;
+    WaitFor([&] { return HasVisibleStyle(reached); });
+    const struct {
+        const char* name;
+        HWND window;
+        bool restored;
+    } cases[] = {{"the window the walk was at", reached, true},
+                 {"a window it had not reached", notReached, false}};
+    for (const auto& c : cases) {
+        const bool shown = HasVisibleStyle(c.window);
+        const bool marked = GetPropW(c.window, kMarkProcessProperty) != nullptr;
+        EXPECT_EQ(shown, c.restored) << c.name << ": shown " << shown;
+        EXPECT_EQ(marked, !c.restored) << c.name << ": marked " << marked;
+    }
+    EXPECT_EQ(LiveBlockCount(), blocks) << "blocks left behind";
+    EXPECT_EQ(LiveOwnedHandles(), handles) << "handles left behind";
+}
+
+} // namespace
