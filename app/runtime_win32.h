@@ -1,5 +1,5 @@
-// The Win32 runtime's own end and the window layer's part in it, beyond the
-// program's interface in runtime.h.
+// The Win32 runtime's own end, the window layer's part in it, and the work
+// Win32 code runs beside the window, beyond the program's interface in runtime.h.
 #pragma once
 #include <cstdint>
 
