@@ -13,7 +13,8 @@ import statistics
 import subprocess
 import time
 
-from bench import QUIET_SECONDS, BenchError, Lines, cell, linux_processes, log, settle
+from bench_common import (QUIET_SECONDS, BenchError, Lines, cell, linux_processes, log,
+                          settle)
 
 COUNTS = (0, 2000, 10000)
 # Windows per helper process: real Windows allows a process 10,000 USER handles by default.
