@@ -28,8 +28,11 @@ struct WindowIdentity {
     uint32_t thread = 0;
     char16_t className[kClassNameLimit] = {};
 };
-// False, with an empty identity, when the handle names no window.
+// False, with an empty identity, when the handle names no window. The process
+// of the window read last is held open, so that a check of the same window
+// again asks the system less; SysReleaseHeldProcess lets it go.
 bool SysReadIdentity(WindowHandle window, WindowIdentity* identity);
+void SysReleaseHeldProcess();
 
 // The window's own visible style (a child of a hidden parent counts as shown).
 enum class WindowState { Gone, Hidden, Shown };

@@ -4,6 +4,8 @@
 #include "target/window_identity_win32.h"
 #include "ui/handles_win32.h"
 
+#include <utility>
+
 namespace {
 
 using UniqueProcess = UniqueHandle<HANDLE, CloseHandle>;
@@ -54,6 +56,31 @@ class WatchTimer {
 
 WatchTimer g_watch;
 
+// The process of the window read last, held open: while a handle to it is open
+// its id cannot name another process, so its start time need not be read again
+// when F1 or F2 checks the target. Read on the tool's thread only.
+struct HeldProcess {
+    UniqueProcess process;
+    DWORD id = 0;
+    DWORD start = 0;
+};
+HeldProcess g_held;
+
+DWORD StartTimeOf(DWORD processId) {
+    if (g_held.process && g_held.id == processId) {
+        return g_held.start;
+    }
+    UniqueProcess process(OpenToQuery(processId));
+    if (!process) {
+        g_held = HeldProcess();
+        return 0;
+    }
+    g_held.start = ProcessStartStamp(process.get());
+    g_held.id = processId;
+    g_held.process = std::move(process);
+    return g_held.start;
+}
+
 } // namespace
 
 DWORD ProcessStartStamp(HANDLE process) {
@@ -82,11 +109,12 @@ bool SysReadIdentity(WindowHandle window, WindowIdentity* identity) {
     }
     identity->process = processId;
     identity->thread = thread;
-    UniqueProcess process(OpenToQuery(processId));
-    if (process) {
-        identity->processStart = ProcessStartStamp(process.get());
-    }
+    identity->processStart = StartTimeOf(processId);
     return true;
+}
+
+void SysReleaseHeldProcess() {
+    g_held = HeldProcess();
 }
 
 WindowState SysWindowState(WindowHandle window) {

@@ -115,6 +115,10 @@ bool SysReadIdentity(WindowHandle window, WindowIdentity* identity) {
     return true;
 }
 
+void SysReleaseHeldProcess() {
+    System().log.push_back("ReleaseHeldProcess");
+}
+
 WindowState SysWindowState(WindowHandle window) {
     auto it = System().windows.find(window);
     if (it == System().windows.end()) {
