@@ -11,8 +11,9 @@ namespace {
 using UniqueProcess = UniqueHandle<HANDLE, CloseHandle>;
 
 // How often the hidden windows are looked at: quicker than a person can show a
-// window from a tray icon and close it again.
-constexpr UINT kWatchMs = 200;
+// window from a tray icon and close it again, and rarely enough that a window
+// hidden all day costs next to nothing.
+constexpr UINT kWatchMs = 500;
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "class names are read as UTF-16");
 
