@@ -5,8 +5,7 @@
 
 // The runtime's shutdown: drops the first-idle work not yet run, ends the
 // background work, runs the exit callback once, then clears it, and ends the
-// window layer. Returns the exit code that
-// the quit request carried.
+// window layer. Returns the exit code that the quit request carried.
 int32_t ShutdownRuntime();
 
 // The message loop ends with the quit request's code; the shutdown returns it.

@@ -5,6 +5,7 @@
 // without it. Made at the first drag and only hidden between drags, since
 // making a window costs more than a whole drag.
 #include "target/target_system.h"
+#include "target/target_win32.h"
 #include "ui/handles_win32.h"
 #include "ui/window_layer_win32.h"
 
@@ -136,7 +137,7 @@ void SysOutlineWindow(WindowHandle window) {
     if (window != 0 && window == g_outline.around) {
         return;
     }
-    HWND hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
+    HWND hwnd = Hwnd(window);
     if (window == 0 || !IsWindow(hwnd)) {
         TakeAway();
         return;

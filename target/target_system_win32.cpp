@@ -3,14 +3,9 @@
 #include "app/runtime_win32.h"
 #include "target/hidden_windows.h"
 #include "target/target_system.h"
+#include "target/target_win32.h"
 
 #include <windows.h>
-
-namespace {
-HWND Hwnd(WindowHandle window) {
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
-}
-} // namespace
 
 WindowHandle SysWindowFromPoint(int32_t x, int32_t y) {
     POINT at = {x, y};

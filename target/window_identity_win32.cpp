@@ -1,14 +1,12 @@
 // Who a window belongs to, whether it is shown, and the watch on hidden windows, on Win32.
 #include "target/hidden_windows.h"
 #include "target/target_system.h"
-#include "target/window_identity_win32.h"
+#include "target/target_win32.h"
 #include "ui/handles_win32.h"
 
 #include <utility>
 
 namespace {
-
-using UniqueProcess = UniqueHandle<HANDLE, CloseHandle>;
 
 // How often the hidden windows are looked at: quicker than a person can show a
 // window from a tray icon and close it again, and rarely enough that a window
@@ -16,10 +14,6 @@ using UniqueProcess = UniqueHandle<HANDLE, CloseHandle>;
 constexpr UINT kWatchMs = 500;
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "class names are read as UTF-16");
-
-HWND Hwnd(WindowHandle window) {
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
-}
 
 HANDLE OpenToQuery(DWORD processId) {
     // The limited right reaches programs run as administrator, from Vista on;
@@ -61,7 +55,7 @@ WatchTimer g_watch;
 // its id cannot name another process, so its start time need not be read again
 // when F1 or F2 checks the target. Read on the tool's thread only.
 struct HeldProcess {
-    UniqueProcess process;
+    UniqueKernelHandle process;
     DWORD id = 0;
     DWORD start = 0;
 };
@@ -71,7 +65,7 @@ DWORD StartTimeOf(DWORD processId) {
     if (g_held.process && g_held.id == processId) {
         return g_held.start;
     }
-    UniqueProcess process(OpenToQuery(processId));
+    UniqueKernelHandle process(OpenToQuery(processId));
     if (!process) {
         g_held = HeldProcess();
         return 0;

@@ -6,18 +6,12 @@
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
 #include "target/target_system.h"
-#include "target/window_identity_win32.h"
+#include "target/target_win32.h"
 #include "ui/handles_win32.h"
 
 #include <windows.h>
 
 namespace {
-
-using UniqueProcess = UniqueHandle<HANDLE, CloseHandle>;
-
-HWND Hwnd(WindowHandle window) {
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
-}
 
 // The GUI thread's mark writes and the start's walk, on a thread of its own,
 // take this lock, so that the walk never removes a mark this run has just set.
@@ -76,7 +70,7 @@ bool RunHasEnded(const Mark& mark) {
     if (mark.process == GetCurrentProcessId()) {
         return mark.start != OwnStamp();
     }
-    UniqueProcess process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, mark.process));
+    UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, mark.process));
     if (!process) {
         // A process of another user or a higher level may be running still.
         return GetLastError() != ERROR_ACCESS_DENIED;
