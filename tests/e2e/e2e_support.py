@@ -187,10 +187,24 @@ class Shot:
         k = 3 * (y * self.width + x)
         return tuple(self.pixels[k:k + 3])
 
-    def colours_in(self, rect):
-        """The set of colours inside rect (left, top, right, bottom; right and bottom excluded)."""
+    def pixels_in(self, rect):
+        """The pixels inside rect (left, top, right, bottom; right and bottom excluded), row by
+        row."""
         left, top, right, bottom = rect
-        return {self.pixel(x, y) for y in range(top, bottom) for x in range(left, right)}
+        return [self.pixel(x, y) for y in range(top, bottom) for x in range(left, right)]
+
+    def colours_in(self, rect):
+        """The set of colours inside rect."""
+        return set(self.pixels_in(rect))
+
+    def save_crop(self, rect, name, scale):
+        """The screenshot saved, and rect cut out of it and enlarged scale times as name.png."""
+        left, top, right, bottom = rect
+        path = os.path.join(out_dir, "%s.png" % name)
+        subprocess.run(["convert", self.save(name), "-crop", "%dx%d+%d+%d"
+                        % (right - left, bottom - top, left, top), "+repage", "-scale",
+                        "%d%%" % (scale * 100), path], check=True, timeout=60)
+        print("    crop saved: %s" % path, flush=True)
 
     def save(self, name):
         path = os.path.join(out_dir, "%s_%s.ppm" % (shot_prefix, name))

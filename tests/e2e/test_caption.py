@@ -24,20 +24,6 @@ def corner_of(facts):
     return (right - CORNER_W, top, right, numbers(facts["client_origin"])[1])
 
 
-def pixels(shot, rect):
-    left, top, right, bottom = rect
-    return [shot.pixel(x, y) for y in range(top, bottom) for x in range(left, right)]
-
-
-def save_crop(shot, rect, name):
-    left, top, right, bottom = rect
-    path = os.path.join(support.out_dir, "caption_%s_corner.png" % name)
-    subprocess.run(["convert", shot.save(name), "-crop", "%dx%d+%d+%d"
-                    % (right - left, bottom - top, left, top), "+repage", "-scale", "800%", path],
-                   check=True, timeout=60)
-    print("    crop saved: %s" % path, flush=True)
-
-
 def tool_corner():
     """The tool's corner while it is active, with its facts; the tool is closed afterwards."""
     process = start_tool()
@@ -51,7 +37,7 @@ def tool_corner():
 
     def steady():
         shot = Shot()
-        now = pixels(shot, rect)
+        now = shot.pixels_in(rect)
         same, previous[0] = now == previous[0], now
         return shot if same else None
 
@@ -85,12 +71,12 @@ def main():
     shot = wait_value(Shot, lambda s: s.pixel(*mark) == caption)
     ok(shot.pixel(*mark) == caption, "the reference's caption at %s is %s, the active tool's is %s"
        % (mark, shot.pixel(*mark), caption))
-    want, found = pixels(tool_shot, rect), pixels(shot, rect)
+    want, found = tool_shot.pixels_in(rect), shot.pixels_in(rect)
     differ = sum(1 for a, b in zip(want, found) if a != b)
     if not ok(differ == 0, "the tool's caption corner %s matches the reference's: %d of %d pixels "
               "differ" % (rect, differ, len(want))):
-        save_crop(tool_shot, rect, "tool")
-        save_crop(shot, rect, "reference")
+        tool_shot.save_crop(rect, "caption_tool_corner", 8)
+        shot.save_crop(rect, "caption_reference_corner", 8)
 
     probe("close", printed["window"])
     wait_exit(reference, "WM_CLOSE to the reference")

@@ -34,11 +34,6 @@ def label_client():
     return x, y, x + width, y + height
 
 
-def pixels(shot, rect):
-    left, top, right, bottom = rect
-    return [shot.pixel(x, y) for y in range(top, bottom) for x in range(left, right)]
-
-
 def differing(a, b):
     return sum(1 for p, q in zip(a, b) if p != q) + abs(len(a) - len(b))
 
@@ -53,15 +48,6 @@ def reference(rect, text):
     drawn = support.fields(result.stdout.decode("ascii", "replace").splitlines())
     return {name: [tuple(bytes.fromhex(value[k:k + 6])) for k in range(0, len(value), 6)]
             for name, value in drawn.items() if name in ("noprefix", "prefix")}
-
-
-def save_crop(shot, rect, name):
-    left, top, right, bottom = rect
-    path = os.path.join(support.out_dir, "titles_%s_label.png" % name)
-    subprocess.run(["convert", shot.save(name), "-crop", "%dx%d+%d+%d"
-                    % (right - left, bottom - top, left, top), "+repage", "-scale", "400%", path],
-                   check=True, timeout=60)
-    print("    crop saved: %s" % path, flush=True)
 
 
 def run_ampersand():
@@ -80,12 +66,12 @@ def run_ampersand():
           % (len(plain), len(prefixed), rect, area)):
         ok(differing(plain, prefixed) > 0, "%r drawn with DT_NOPREFIX and without it differ in "
            "%d of %d pixels" % (title, differing(plain, prefixed), area))
-        shot = wait_value(Shot, lambda s: pixels(s, rect) == plain)
-        found = pixels(shot, rect)
+        shot = wait_value(Shot, lambda s: s.pixels_in(rect) == plain)
+        found = shot.pixels_in(rect)
         if not ok(found == plain, "编辑框1 on the screen at %s matches %r drawn with DT_NOPREFIX: "
                   "%d of %d pixels differ (%d from the drawing without it)"
                   % (rect, title, differing(found, plain), area, differing(found, prefixed))):
-            save_crop(shot, rect, "ampersand")
+            shot.save_crop(rect, "titles_ampersand_label", 4)
     target.close()
 
 
