@@ -77,19 +77,22 @@ bool DragOnto(POINT from, POINT to, const wchar_t* title) {
                                from.y + (to.y - from.y) * k / kSteps, 0);
     }
     SendInput(kSteps, moves, sizeof(INPUT));
-    // Under Wine a batch of moves now and then reaches the window without its
-    // last one, though the pointer is there: the last step is sent again until
-    // the window has seen it.
+    // Under Wine, with input that a program sends, the window can get the last
+    // move while the pointer still reads where an earlier step left it (it waits
+    // on the display), and it then finds the window under that stale point. A
+    // move back to the same place is no move, so each try moves the pointer a
+    // pixel, aside and back, and the window reads it afresh.
     bool over = false;
     for (int tries = 0; tries < 10 && !over; ++tries) {
         over = WaitFor([&] { return EditText() == title; }, 500);
         if (!over) {
             POINT at;
             GetCursorPos(&at);
-            std::printf("no title yet with the pointer at %ld,%ld (sent to %ld,%ld): the last "
-                        "move sent again\n",
+            std::printf("no title yet with the pointer at %ld,%ld (sent to %ld,%ld): moved a "
+                        "pixel\n",
                         at.x, at.y, to.x, to.y);
-            SendInput(1, &moves[kSteps - 1], sizeof(INPUT));
+            INPUT again = MouseAt(to.x + (tries % 2 == 0 ? 1 : 0), to.y, 0);
+            SendInput(1, &again, sizeof(INPUT));
         }
     }
     INPUT up = MouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
