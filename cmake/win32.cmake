@@ -62,7 +62,8 @@ add_test(NAME win32_tests COMMAND win32_tests)
 wh_wine_test(win32_tests)
 
 # The probe: a small program that looks at the running tool from outside.
-add_executable(wh_probe tests/e2e/probe.cpp)
+add_executable(wh_probe tests/e2e/probe.cpp tests/e2e/probe_support.cpp
+                        tests/e2e/probe_windows.cpp)
 target_compile_options(wh_probe PRIVATE -DUNICODE -D_UNICODE -municode)
 target_include_directories(wh_probe PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(wh_probe PRIVATE ${WH_STATIC_LINK} -municode)

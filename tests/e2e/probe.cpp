@@ -7,98 +7,29 @@
 //   wh_probe wait-window <seconds>  exit 0 once the main window exists and is visible, else 1
 //   wh_probe wait-gone <seconds>    exit 0 once there is no main window, else 1
 //   wh_probe capture                the mouse capture of the tool's GUI thread
-//   wh_probe win <decimal hwnd>     any window: whether it exists, is visible, its rect and title
 //   wh_probe msgbox                 the tool's message box (#32770), and whether the tool is
-//   topmost wh_probe close <decimal hwnd>   posts WM_CLOSE to a window wh_probe tools every main
-//   window of the tool, by handle and process id
+//                                   topmost
+//   wh_probe win <decimal hwnd>     any window: whether it exists, is visible, its rect, title
+//                                   and the mark a run of the tool left on it
 //   wh_probe at <x> <y>             WindowFromPoint from this process: the window, its top-level
 //                                   window, and whether it belongs to the tool's process
+//   wh_probe tools                  every main window of the tool, by handle and process id
 //   wh_probe tool-windows           how many visible top-level windows the tool's process has
+//   wh_probe close <decimal hwnd>   posts WM_CLOSE to a window
 // Exit code 1 also when there is no main window (or no close button); 2 on bad usage.
-#include "target/target_system.h"
-#include "ui/window_definition.h"
+#include "tests/e2e/probe_commands.h"
+#include "tests/e2e/probe_support.h"
 
 #include "tests/e2e/line_output.h"
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
 
 namespace {
-
-// Tabs and line ends are escaped so that one value never breaks a line or a field.
-std::string Utf8(const wchar_t* text) {
-    std::wstring escaped;
-    for (const wchar_t* p = text; *p != 0; ++p) {
-        switch (*p) {
-        case L'\\':
-            escaped += L"\\\\";
-            break;
-        case L'\t':
-            escaped += L"\\t";
-            break;
-        case L'\n':
-            escaped += L"\\n";
-            break;
-        case L'\r':
-            escaped += L"\\r";
-            break;
-        default:
-            escaped += *p;
-            break;
-        }
-    }
-    const int wide = static_cast<int>(escaped.size());
-    const int n =
-        WideCharToMultiByte(CP_UTF8, 0, escaped.c_str(), wide, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? n : 0, '\0');
-    if (n > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, escaped.c_str(), wide, &out[0], n, nullptr, nullptr);
-    }
-    return out;
-}
-
-std::string Hex(unsigned long value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%08lx", value);
-    return buffer;
-}
-
-std::string Handle(HWND hwnd) {
-    return Hex(static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(hwnd)));
-}
-
-std::string Rect(const RECT& r) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%ld,%ld,%ld,%ld", r.left, r.top, r.right, r.bottom);
-    return buffer;
-}
-
-std::string Size(const RECT& r) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%ldx%ld", r.right - r.left, r.bottom - r.top);
-    return buffer;
-}
-
-std::string Caption(HWND hwnd) {
-    wchar_t text[512] = L"";
-    GetWindowTextW(hwnd, text, 512);
-    return Utf8(text);
-}
-
-std::string ClassOf(HWND hwnd) {
-    wchar_t name[256] = L"";
-    GetClassNameW(hwnd, name, 256);
-    return Utf8(name);
-}
-
-HWND MainWindow() {
-    return FindWindowW(kMainWindowClass, nullptr);
-}
 
 int ShowWindowFacts() {
     HWND hwnd = MainWindow();
@@ -243,11 +174,6 @@ int ShowCloseButton() {
     return 0;
 }
 
-std::string Rgb(COLORREF c) {
-    return std::to_string(GetRValue(c)) + "," + std::to_string(GetGValue(c)) + "," +
-           std::to_string(GetBValue(c));
-}
-
 // The same session's colours, so the expected face and frame follow the prefix's theme.
 int ShowColours() {
     const struct {
@@ -307,58 +233,6 @@ int ShowCapture() {
     return 0;
 }
 
-bool ParseHandle(const wchar_t* text, HWND* hwnd) {
-    wchar_t* end = nullptr;
-    const unsigned long value = std::wcstoul(text, &end, 10);
-    *hwnd = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
-    return end != text && *end == 0;
-}
-
-int ShowAnyWindow(const wchar_t* handleText) {
-    HWND hwnd = nullptr;
-    if (!ParseHandle(handleText, &hwnd)) {
-        Out("error=bad handle");
-        return 2;
-    }
-    const bool exists = IsWindow(hwnd) != 0;
-    Out(std::string("exists=") + (exists ? "1" : "0"));
-    if (!exists) {
-        return 1;
-    }
-    RECT outer;
-    GetWindowRect(hwnd, &outer);
-    Out(std::string("visible=") + (IsWindowVisible(hwnd) ? "1" : "0"));
-    Out("rect=" + Rect(outer));
-    Out("class=" + ClassOf(hwnd));
-    Out("parent=" + Handle(GetAncestor(hwnd, GA_PARENT)));
-    Out("caption=" + Caption(hwnd));
-    // Its own visible style: a child of a hidden parent is not "visible" but is shown.
-    Out(std::string("shown=") + ((GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0 ? "1" : "0"));
-    // The mark a run of the tool leaves on a window it hides.
-    const auto process = reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkProcessProperty));
-    const auto start = reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkStartProperty));
-    const auto seen = reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkSeenProperty));
-    Out(process == 0 ? std::string("mark=none")
-                     : "mark=" + std::to_string(process) + "," + std::to_string(start) + "," +
-                           (seen != 0 ? "seen" : "on-its-way"));
-    return 0;
-}
-
-BOOL CALLBACK ListTool(HWND hwnd, LPARAM) {
-    if (ClassOf(hwnd) == Utf8(kMainWindowClass)) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(hwnd, &process);
-        Out("tool=" + std::to_string(reinterpret_cast<uintptr_t>(hwnd)) + "," +
-            std::to_string(process));
-    }
-    return TRUE;
-}
-
-int ListTools() {
-    EnumWindows(ListTool, 0);
-    return 0;
-}
-
 struct BoxSearch {
     DWORD process;
     HWND box;
@@ -414,112 +288,58 @@ int ShowMessageBoxFacts() {
     return 0;
 }
 
-DWORD ToolProcess() {
-    DWORD process = 0;
-    HWND tool = MainWindow();
-    if (tool != nullptr) {
-        GetWindowThreadProcessId(tool, &process);
-    }
-    return process;
+int WaitForWindow(const wchar_t* seconds) {
+    return WaitFor(true, seconds);
 }
 
-int ShowAt(const wchar_t* xText, const wchar_t* yText) {
-    POINT at = {static_cast<LONG>(std::wcstol(xText, nullptr, 10)),
-                static_cast<LONG>(std::wcstol(yText, nullptr, 10))};
-    HWND hwnd = WindowFromPoint(at);
-    DWORD process = 0;
-    GetWindowThreadProcessId(hwnd, &process);
-    Out("at=" + std::to_string(reinterpret_cast<uintptr_t>(hwnd)));
-    Out("at_root=" + std::to_string(reinterpret_cast<uintptr_t>(GetAncestor(hwnd, GA_ROOT))));
-    Out("at_class=" + ClassOf(hwnd));
-    Out(std::string("at_is_tool=") + (process != 0 && process == ToolProcess() ? "1" : "0"));
-    return 0;
+int WaitForGone(const wchar_t* seconds) {
+    return WaitFor(false, seconds);
 }
 
-struct VisibleCount {
-    DWORD process;
-    int count;
+// Each command with the number of arguments it takes after its name.
+struct Command {
+    const wchar_t* name;
+    int (*none)();
+    int (*one)(const wchar_t*);
+    int (*two)(const wchar_t*, const wchar_t*);
 };
 
-BOOL CALLBACK CountVisible(HWND hwnd, LPARAM context) {
-    auto* c = reinterpret_cast<VisibleCount*>(context);
-    DWORD process = 0;
-    GetWindowThreadProcessId(hwnd, &process);
-    if (process == c->process && IsWindowVisible(hwnd)) {
-        ++c->count;
-    }
-    return TRUE;
-}
-
-int ShowToolWindows() {
-    VisibleCount c = {ToolProcess(), 0};
-    if (c.process == 0) {
-        Out("tool_windows=0");
-        return 1;
-    }
-    EnumWindows(CountVisible, reinterpret_cast<LPARAM>(&c));
-    Out("tool_windows=" + std::to_string(c.count));
-    return 0;
-}
-
-int PostClose(const wchar_t* handleText) {
-    HWND hwnd = nullptr;
-    if (!ParseHandle(handleText, &hwnd)) {
-        Out("error=bad handle");
-        return 2;
-    }
-    const bool posted = PostMessageW(hwnd, WM_CLOSE, 0, 0) != 0;
-    Out(std::string("posted=") + (posted ? "1" : "0"));
-    return posted ? 0 : 1;
-}
+const Command kCommands[] = {
+    {L"window", ShowWindowFacts, nullptr, nullptr},
+    {L"controls", ShowControls, nullptr, nullptr},
+    {L"focus", ShowFocus, nullptr, nullptr},
+    {L"close-button", ShowCloseButton, nullptr, nullptr},
+    {L"colours", ShowColours, nullptr, nullptr},
+    {L"wait-window", nullptr, WaitForWindow, nullptr},
+    {L"wait-gone", nullptr, WaitForGone, nullptr},
+    {L"capture", ShowCapture, nullptr, nullptr},
+    {L"msgbox", ShowMessageBoxFacts, nullptr, nullptr},
+    {L"win", nullptr, ShowAnyWindow, nullptr},
+    {L"at", nullptr, nullptr, ShowAt},
+    {L"tools", ListTools, nullptr, nullptr},
+    {L"tool-windows", ShowToolWindows, nullptr, nullptr},
+    {L"close", nullptr, PostClose, nullptr},
+};
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const std::wstring command = argc > 1 ? argv[1] : L"";
-    if (command == L"window" && argc == 2) {
-        return ShowWindowFacts();
-    }
-    if (command == L"controls" && argc == 2) {
-        return ShowControls();
-    }
-    if (command == L"focus" && argc == 2) {
-        return ShowFocus();
-    }
-    if (command == L"close-button" && argc == 2) {
-        return ShowCloseButton();
-    }
-    if (command == L"colours" && argc == 2) {
-        return ShowColours();
-    }
-    if (command == L"wait-window" && argc == 3) {
-        return WaitFor(true, argv[2]);
-    }
-    if (command == L"wait-gone" && argc == 3) {
-        return WaitFor(false, argv[2]);
-    }
-    if (command == L"capture" && argc == 2) {
-        return ShowCapture();
-    }
-    if (command == L"win" && argc == 3) {
-        return ShowAnyWindow(argv[2]);
-    }
-    if (command == L"msgbox" && argc == 2) {
-        return ShowMessageBoxFacts();
-    }
-    if (command == L"close" && argc == 3) {
-        return PostClose(argv[2]);
-    }
-    if (command == L"tools" && argc == 2) {
-        return ListTools();
-    }
-    if (command == L"at" && argc == 4) {
-        return ShowAt(argv[2], argv[3]);
-    }
-    if (command == L"tool-windows" && argc == 2) {
-        return ShowToolWindows();
+    const wchar_t* name = argc > 1 ? argv[1] : L"";
+    for (const Command& c : kCommands) {
+        if (std::wcscmp(c.name, name) != 0) {
+            continue;
+        }
+        if (c.none != nullptr && argc == 2) {
+            return c.none();
+        }
+        if (c.one != nullptr && argc == 3) {
+            return c.one(argv[2]);
+        }
+        if (c.two != nullptr && argc == 4) {
+            return c.two(argv[2], argv[3]);
+        }
     }
     Out("error=usage: wh_probe window|controls|focus|close-button|colours|wait-window "
-        "<s>|wait-gone <s>|capture|win <hwnd>|msgbox|close <hwnd>|tools|at <x> <y>|tool-windows");
+        "<s>|wait-gone <s>|capture|msgbox|win <hwnd>|at <x> <y>|tools|tool-windows|close <hwnd>");
     return 2;
 }
