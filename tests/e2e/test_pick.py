@@ -7,13 +7,14 @@ Runs inside tests/wine/wine-env.sh (DISPLAY and WINEPREFIX set).
 """
 import sys
 
+import e2e_looks as looks
 import e2e_support as support
 from e2e_support import (BUTTON1, BUTTON2, BUTTON3, EDIT1, EDIT_BACK, EDIT_TEXT, PAINT_SECONDS,
                          PICTURE, START_SECONDS, TOOL_TITLE, Shot, Target, caller_line,
-                         check_window, win,
-                         check_etched_button1, check_focus_on, check_picture, check_pointer, click,
-                         control_of, numbers, ok, probe, probe_controls, probe_facts, rect_of,
-                         start_tool, tool_is_active, wait_exit, wait_until, wait_value, xdotool)
+                         check_window, win, check_focus_on, click, control_of, numbers, ok, probe,
+                         probe_controls, probe_facts, rect_of, start_tool, tool_is_active,
+                         wait_exit, wait_until, wait_value, xdotool)
+from e2e_looks import (check_etched_button1, check_picture, check_pointer)
 
 # Places for the targets, clear of the tool (385,317 to 639,451): a window mapped later lies above
 # the topmost tool in X's stacking, so over the tool it would hide what a screenshot must show.
@@ -103,7 +104,7 @@ def message_box():
 
 
 def cursor_hotspot():
-    facts = support.read_cursor()
+    facts = looks.read_cursor()
     return facts.get("xhot"), facts.get("yhot")
 
 

@@ -12,10 +12,11 @@ import tempfile
 import e2e_support as support
 from e2e_support import (BUTTON1, BUTTON2, BUTTON3, EDIT1, EDIT_BACK, EXIT_SECONDS, HOT_BACK,
                          OUTLINE, PAINT_SECONDS, SCREEN_H, SCREEN_W, START_SECONDS, WINDOW_H,
-                         WINDOW_W, button_points, caller_line, check_etched_button1, check_focus_on,
-                         check_picture, check_pointer, click, expect_pixels, key, launch,
-                         normal_cases, numbers, ok, probe, probe_controls, probe_facts, rect_of,
-                         start_tool, tool_is_active, wait_exit, wait_until, xdotool)
+                         WINDOW_W, caller_line, check_focus_on, click, key, launch, numbers, ok,
+                         probe, probe_controls, probe_facts, rect_of, start_tool, tool_is_active,
+                         wait_exit, wait_until, xdotool)
+from e2e_looks import (button_points, check_etched_button1, check_picture, check_pointer,
+                       expect_pixels, normal_cases)
 
 # Notepad is placed beside the tool, not over it: in Wine's virtual desktop a window mapped later
 # lies above the tool in X's stacking although the tool is topmost for Win32, so a screenshot would
