@@ -33,10 +33,13 @@ wait_for() { # deadline-seconds command...
 
 start() {
     stop_env quiet
-    n=90
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
+    # Xvfb takes a free display itself and writes its number: two runs started at
+    # the same moment would otherwise both see one number free and share a display.
+    rm -f "$state/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
+    wait_for 30 grep -q '^[0-9][0-9]*$' "$state/display" || { echo "wine-env: Xvfb took no display" >&2; exit 1; }
+    n=$(cat "$state/display")
     export DISPLAY=":$n"
     wait_for 30 xdpyinfo || { echo "wine-env: Xvfb did not start" >&2; exit 1; }
     common_env
