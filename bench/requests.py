@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Where a hotkey's time goes: the wineserver requests that the program's GUI thread makes from the
-key's arrival until its request reaches the target's thread, for the tool and for the floor.
+key's arrival until its request reaches the target's thread, for the tool and for the floor; and
+what the program asks while it only holds the target hidden.
 Runs inside tests/wine/wine-env.sh, with the wineserver restarted with request tracing:
 
     bench/requests.sh
@@ -18,6 +19,7 @@ import e2e_support as support  # noqa: E402
 import test_pick as pick  # noqa: E402
 
 TITLE = "requests target"
+HIDDEN_SECONDS = 5
 REQUEST = re.compile(r"^([0-9a-f]{4}): (\w+)\(")
 
 
@@ -56,6 +58,14 @@ def measure(name, command, log, after_start):
         print("      until the target's: %s" % " ".join(calls[:upto]))
         rest = collections.Counter(calls[upto:]).most_common(6)
         print("      after it, most: %s" % ", ".join("%s %d" % kv for kv in rest), flush=True)
+        if key == "F1":
+            offset = os.path.getsize(log)
+            time.sleep(HIDDEN_SECONDS)
+            calls = requests_since(log, offset, thread)
+            most = collections.Counter(calls).most_common(4)
+            print("%-5s hidden, idle: %3d requests in %d s; most: %s"
+                  % (name, len(calls), HIDDEN_SECONDS, ", ".join("%s %d" % kv for kv in most)),
+                  flush=True)
     program.kill()
     program.wait()
     target.kill()

@@ -53,6 +53,7 @@ add_executable(win32_tests
     tests/win32/value_tests.cpp
     tests/win32/mark_tests.cpp
     tests/win32/start_restore_tests.cpp
+    tests/win32/window_state_tests.cpp
     tests/win32/win32_test_support.cpp
     ui/images/WindowHider.rc)
 target_compile_options(win32_tests PRIVATE -DUNICODE -D_UNICODE -DWINVER=0x0501 -D_WIN32_WINNT=0x0501)

@@ -113,12 +113,17 @@ void SysReleaseHeldProcess() {
 }
 
 WindowState SysWindowState(WindowHandle window) {
-    HWND hwnd = Hwnd(window);
-    if (window == 0 || !IsWindow(hwnd)) {
+    if (window == 0) {
         return WindowState::Gone;
     }
-    return (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0 ? WindowState::Shown
-                                                               : WindowState::Hidden;
+    // One request per hidden window and tick: a window that is gone reads as
+    // style 0 with an error, where IsWindow first would ask the system twice.
+    SetLastError(ERROR_SUCCESS);
+    const LONG style = GetWindowLongW(Hwnd(window), GWL_STYLE);
+    if (style == 0 && GetLastError() == ERROR_INVALID_WINDOW_HANDLE) {
+        return WindowState::Gone;
+    }
+    return (style & WS_VISIBLE) != 0 ? WindowState::Shown : WindowState::Hidden;
 }
 
 void SysWatchHiddenWindows(bool on) {

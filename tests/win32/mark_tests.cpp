@@ -27,15 +27,6 @@ void SetMark(HWND hwnd, DWORD process, DWORD start) {
     SetPropW(hwnd, kMarkStart, reinterpret_cast<HANDLE>(uintptr_t{start}));
 }
 
-DWORD StartOf(HANDLE process) {
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) {
-        return 0;
-    }
-    return static_cast<DWORD>(
-        ((static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime) / 10000);
-}
-
 // Another process that stays alive (suspended) until it is ended.
 class OtherProcess {
   public:

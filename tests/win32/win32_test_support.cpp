@@ -1,3 +1,5 @@
+// The Win32 tests' shared fixtures and helpers: waits with a deadline, input, windows on
+// threads of their own, and the tool's window set up and taken down around a test.
 #include "tests/win32/win32_test_support.h"
 
 #include "app/runtime_win32.h"
@@ -8,6 +10,8 @@
 #include "ui/window_layer_win32.h"
 #include "ui/window_definition.h"
 #include "ui/window_events.h"
+
+#include <cstdint>
 
 std::vector<RecordedEvent>& Recorded() {
     static std::vector<RecordedEvent> events;
@@ -160,6 +164,15 @@ void ToolWindowTest::TearDown() {
     EXPECT_EQ(LiveBlockCount(), blocks_) << "blocks left behind";
     EXPECT_EQ(LiveOwnedHandles(), handles_) << "handles left behind";
     SetRuntimeObserver(nullptr);
+}
+
+DWORD StartOf(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+        return 0;
+    }
+    return static_cast<DWORD>(
+        ((static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime) / 10000);
 }
 
 INPUT MouseAt(int x, int y, DWORD flags) {
