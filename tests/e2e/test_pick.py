@@ -148,8 +148,17 @@ def drag_onto(point, expected, label):
     check_edit_text(expected, label + ", after the release")
 
 
+click_side = 1
+
+
 def click_control(child_id):
-    click(*centre(rect_of(probe_controls(), child_id)))
+    """A click 3 pixels left or right of the control's centre, in turn: two clicks on one spot
+    within the double-click time are a double click, which an owner-drawn button does not take
+    as a click, and the tests click one button again quickly."""
+    global click_side
+    click_side = -click_side
+    x, y = centre(rect_of(probe_controls(), child_id))
+    click(x + 3 * click_side, y)
 
 
 def close_with_esc(process, how):
