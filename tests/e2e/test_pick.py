@@ -110,6 +110,19 @@ def cursor_hotspot():
 
 # --- the drag ----------------------------------------------------------------------------------
 
+press_side = 1
+
+
+def beside_the_last(x, y):
+    """The point moved 3 pixels left or right, in turn, for a press or a click: the tests press
+    one control again within the double-click time (600 ms apart was seen), and two presses on
+    one spot would be a double click, which starts no pick and is no click of an owner-drawn
+    button."""
+    global press_side
+    press_side = -press_side
+    return x + 3 * press_side, y
+
+
 def move_in_steps(start, end):
     """The pointer from start to end in DRAG_STEPS moves, as a hand drags it."""
     (sx, sy), (tx, ty) = start, end
@@ -124,7 +137,7 @@ def drag_onto(point, expected, label):
     line = caller_line()
     controls = probe_controls()
     colours = probe_facts("colours")
-    sx, sy = centre(rect_of(controls, PICTURE))
+    sx, sy = beside_the_last(*centre(rect_of(controls, PICTURE)))
     xdotool("mousemove", str(sx), str(sy))
     wait_value(cursor_hotspot, lambda hot: hot == ("6", "0"))
     xdotool("mousedown", "1")
@@ -148,17 +161,8 @@ def drag_onto(point, expected, label):
     check_edit_text(expected, label + ", after the release")
 
 
-click_side = 1
-
-
 def click_control(child_id):
-    """A click 3 pixels left or right of the control's centre, in turn: two clicks on one spot
-    within the double-click time are a double click, which an owner-drawn button does not take
-    as a click, and the tests click one button again quickly."""
-    global click_side
-    click_side = -click_side
-    x, y = centre(rect_of(probe_controls(), child_id))
-    click(x + 3 * click_side, y)
+    click(*beside_the_last(*centre(rect_of(probe_controls(), child_id))))
 
 
 def close_with_esc(process, how):

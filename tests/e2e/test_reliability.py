@@ -247,7 +247,7 @@ def run_target_program_ends():
     # A pick in progress over a window whose program ends under it.
     other = hk.Placed(pick.RIGHT, "ends under the pick")
     controls = support.probe_controls()
-    sx, sy = pick.centre(support.rect_of(controls, support.PICTURE))
+    sx, sy = pick.beside_the_last(*pick.centre(support.rect_of(controls, support.PICTURE)))
     xdotool("mousemove", str(sx), str(sy))
     xdotool("mousedown", "1")
     pick.wait_capture(support.PICTURE)

@@ -31,13 +31,13 @@ def tool_windows():
     return probe_facts("tool-windows").get("tool_windows")
 
 
-def press_on_the_picture_box(dx=0):
-    """A press dx pixels right of the box's centre, once the pick holds the capture."""
-    sx, sy = pick.centre(rect_of(probe_controls(), PICTURE))
-    sx += dx
+def press_on_the_picture_box():
+    sx, sy = pick.beside_the_last(*pick.centre(rect_of(probe_controls(), PICTURE)))
     xdotool("mousemove", str(sx), str(sy))
     xdotool("mousedown", "1")
-    pick.wait_capture(PICTURE)
+    facts = pick.wait_capture(PICTURE)
+    ok(facts.get("capture_id") == str(PICTURE), "the press on the picture box started a pick "
+       "(capture on child %s)" % facts.get("capture_id"), caller_line())
     return sx, sy
 
 
@@ -115,9 +115,7 @@ def run_shift_picks_the_whole_window():
     for shift, picked, title in ((False, target.button, "按钮 A"),
                                  (True, target.window, "Whole window")):
         label = "Shift" if shift else "no Shift"
-        # Presses a few pixels apart: the two come quickly one after the other, and on one spot
-        # they would be a double click, which starts no pick.
-        sx, sy = press_on_the_picture_box(6 if shift else -6)
+        sx, sy = press_on_the_picture_box()
         if shift:
             xdotool("keydown", "shift")
         pick.move_in_steps((sx, sy), button)
