@@ -9,7 +9,7 @@
 
 WindowHandle SysWindowFromPoint(int32_t x, int32_t y) {
     POINT at = {x, y};
-    return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(WindowFromPoint(at)));
+    return WindowHandleOf(WindowFromPoint(at));
 }
 
 int32_t SysGetWindowTextA(WindowHandle window, char* buffer, int32_t limit) {
@@ -97,7 +97,7 @@ struct OwnedSearch {
 
 BOOL CALLBACK CollectOwned(HWND hwnd, LPARAM context) {
     auto* search = reinterpret_cast<OwnedSearch*>(context);
-    const auto window = static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(hwnd));
+    const WindowHandle window = WindowHandleOf(hwnd);
     if (search->count < search->limit && IsWindowVisible(hwnd) &&
         IsOwnedBy(window, search->owner)) {
         search->out[search->count++] = window;

@@ -77,7 +77,7 @@ using UniqueDc = UniqueHandle<HDC, DeleteDC>; // a memory DC of CreateCompatible
 using UniqueCursor = UniqueHandle<HCURSOR, DestroyCursor>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIcon>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindow>;
-// A thread or an event.
+// A thread, an event or a process.
 using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandle>;
 
 // Selects an object into a DC for one scope and puts the old one back.

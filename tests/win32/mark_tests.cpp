@@ -5,6 +5,7 @@
 #include "app/runtime_win32.h"
 #include "target/start_restore_win32.h"
 #include "target/target_system.h"
+#include "target/target_win32.h"
 
 #include <cstdint>
 #include <string>
@@ -13,14 +14,6 @@ namespace {
 
 constexpr const wchar_t* kMarkProcess = kMarkProcessProperty;
 constexpr const wchar_t* kMarkStart = kMarkStartProperty;
-
-WindowHandle Handle(HWND hwnd) {
-    return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(hwnd));
-}
-
-DWORD Prop(HWND hwnd, const wchar_t* name) {
-    return static_cast<DWORD>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, name)));
-}
 
 void SetMark(HWND hwnd, DWORD process, DWORD start) {
     SetPropW(hwnd, kMarkProcess, reinterpret_cast<HANDLE>(uintptr_t{process}));
@@ -50,7 +43,7 @@ class OtherProcess {
     OtherProcess& operator=(const OtherProcess&) = delete;
     bool started() const { return started_; }
     DWORD id() const { return info_.dwProcessId; }
-    DWORD start() const { return StartOf(info_.hProcess); }
+    DWORD start() const { return ProcessStartStamp(info_.hProcess); }
     void End() {
         if (started_ && info_.hProcess != nullptr) {
             TerminateProcess(info_.hProcess, 0);
@@ -90,12 +83,12 @@ class MarkTest : public ::testing::Test {
 
 TEST_F(MarkTest, AMarkNamesThisRunAndGoesWithTheShow) {
     HWND w = HiddenWindow();
-    SysMarkHidden(Handle(w));
+    SysMarkHidden(WindowHandleOf(w));
     const DWORD process = Prop(w, kMarkProcess);
     const DWORD start = Prop(w, kMarkStart);
     EXPECT_EQ(process, GetCurrentProcessId()) << "process in the mark: " << process;
-    EXPECT_EQ(start, StartOf(GetCurrentProcess())) << "start in the mark: " << start;
-    SysUnmarkHidden(Handle(w));
+    EXPECT_EQ(start, ProcessStartStamp(GetCurrentProcess())) << "start in the mark: " << start;
+    SysUnmarkHidden(WindowHandleOf(w));
     EXPECT_EQ(GetPropW(w, kMarkProcess), nullptr) << "process mark still there";
     EXPECT_EQ(GetPropW(w, kMarkStart), nullptr) << "start mark still there";
 }
@@ -113,7 +106,7 @@ TEST_F(MarkTest, TheStartShowsOnlyTheWindowsOfRunsThatHaveEnded) {
                                   80, nullptr, nullptr, nullptr, nullptr);
     windows_.push_back(parent);
     const DWORD self = GetCurrentProcessId();
-    const DWORD selfStart = StartOf(GetCurrentProcess());
+    const DWORD selfStart = ProcessStartStamp(GetCurrentProcess());
     const struct {
         const char* mark;
         HWND window;

@@ -8,6 +8,7 @@
 #include "app/runtime_win32.h"
 #include "target/start_restore_win32.h"
 #include "target/target_system.h"
+#include "target/target_win32.h"
 #include "ui/handles_win32.h"
 #include "ui/window_layer_win32.h"
 
@@ -21,14 +22,6 @@ namespace {
 constexpr DWORD kWalkDeadlineMs = 30000;
 constexpr int kCrowd = 2000;
 
-WindowHandle Handle(HWND hwnd) {
-    return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(hwnd));
-}
-
-DWORD Prop(HWND hwnd, const wchar_t* name) {
-    return static_cast<DWORD>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, name)));
-}
-
 bool HasVisibleStyle(HWND hwnd) {
     return (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
 }
@@ -36,7 +29,7 @@ bool HasVisibleStyle(HWND hwnd) {
 // The mark this process sets, with another start time: a run with this
 // process's id that has ended.
 void MarkAsEndedRun(HWND hwnd) {
-    SysMarkHidden(Handle(hwnd));
+    SysMarkHidden(WindowHandleOf(hwnd));
     const DWORD start = Prop(hwnd, kMarkStartProperty);
     SetPropW(hwnd, kMarkStartProperty, reinterpret_cast<HANDLE>(uintptr_t{start + 1}));
 }
@@ -197,7 +190,7 @@ TEST_F(HeldWalkTest, AMarkSetDuringTheWalkStaysAndItsWindowStaysHidden) {
     RunFirstIdleWork();
     ASSERT_TRUE(WalkIsRestoring()) << "the walk never came to the marked window";
     // As F1 does: the mark, then the hide as a request to the window's thread.
-    SysMarkHidden(Handle(hwnd));
+    SysMarkHidden(WindowHandleOf(hwnd));
     SetEvent(rendezvous_.goOn.get());
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_ASYNCWINDOWPOS);
@@ -210,7 +203,7 @@ TEST_F(HeldWalkTest, AMarkSetDuringTheWalkStaysAndItsWindowStaysHidden) {
     EXPECT_TRUE(MarkedByThisRun(hwnd))
         << "mark names process " << process << ", start " << Prop(hwnd, kMarkStartProperty);
     EXPECT_FALSE(visible) << "visible " << visible;
-    SysUnmarkHidden(Handle(hwnd));
+    SysUnmarkHidden(WindowHandleOf(hwnd));
 }
 
 // The tool closed while the walk is in the middle of its windows: the loop and

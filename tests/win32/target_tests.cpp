@@ -8,6 +8,7 @@
 #include "app/runtime_win32.h"
 #include "target/hidden_windows.h"
 #include "target/target_handlers.h"
+#include "target/target_win32.h"
 #include "ui/window_api.h"
 #include "ui/window_definition.h"
 #include "ui/window_layer_win32.h"
@@ -155,7 +156,7 @@ TEST_F(PickTest, AFailedMarkOrHideLeavesATrace) {
          {"failed SetPropW:0:" + invalid + ":0", "failed SetWindowPos:0:" + invalid + ":0"}},
     };
     for (const auto& c : cases) {
-        const auto window = static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(c.target));
+        const WindowHandle window = WindowHandleOf(c.target);
         Recorded().clear();
         SysMarkHidden(window);
         SysSetWindowPos(window, 0, 40, 40, 200, 120, kSwpHideWindow | kSwpAsyncWindowPos);

@@ -166,13 +166,8 @@ void ToolWindowTest::TearDown() {
     SetRuntimeObserver(nullptr);
 }
 
-DWORD StartOf(HANDLE process) {
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) {
-        return 0;
-    }
-    return static_cast<DWORD>(
-        ((static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime) / 10000);
+DWORD Prop(HWND hwnd, const wchar_t* name) {
+    return static_cast<DWORD>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, name)));
 }
 
 INPUT MouseAt(int x, int y, DWORD flags) {

@@ -48,9 +48,8 @@ void PressKey(WORD key, bool shift = false, bool alt = false);
 // A pointer event at a point in SendInput's absolute units, over the primary screen.
 INPUT MouseAt(int x, int y, DWORD flags);
 
-// A process's start time in milliseconds, low 32 bits, as the marks and the
-// identity of a window keep it; 0 when it cannot be read.
-DWORD StartOf(HANDLE process);
+// A window property's value as a number, 0 when the window has none.
+DWORD Prop(HWND hwnd, const wchar_t* name);
 // A pick made through the tool's handlers, with the pointer over the window's
 // centre, so that the tool knows whose window it picked. True when it did.
 bool PickThroughHandlers(HWND window);

@@ -3,16 +3,13 @@
 #include "tests/win32/win32_test_support.h"
 
 #include "target/target_system.h"
+#include "target/target_win32.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
-
-WindowHandle Handle(HWND hwnd) {
-    return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(hwnd));
-}
 
 const char* NameOf(WindowState state) {
     switch (state) {
@@ -59,14 +56,15 @@ TEST_F(WindowStateTest, GoneHiddenOrShownByTheWindowsOwnStyle) {
         WindowState want;
     } cases[] = {
         {"no handle", 0, WindowState::Gone},
-        {"a destroyed window", Handle(Destroyed()), WindowState::Gone},
-        {"a hidden window", Handle(hidden), WindowState::Hidden},
-        {"a shown window", Handle(shown), WindowState::Shown},
+        {"a destroyed window", WindowHandleOf(Destroyed()), WindowState::Gone},
+        {"a hidden window", WindowHandleOf(hidden), WindowState::Hidden},
+        {"a shown window", WindowHandleOf(shown), WindowState::Shown},
         // Its own style: a shown child of a hidden parent is shown.
-        {"a shown child of a hidden window", Handle(Make(WS_CHILD | WS_VISIBLE, hidden)),
+        {"a shown child of a hidden window", WindowHandleOf(Make(WS_CHILD | WS_VISIBLE, hidden)),
          WindowState::Shown},
-        {"a hidden child of a shown window", Handle(Make(WS_CHILD, shown)), WindowState::Hidden},
-        {"another thread's shown window", Handle(other.hwnd()), WindowState::Shown},
+        {"a hidden child of a shown window", WindowHandleOf(Make(WS_CHILD, shown)),
+         WindowState::Hidden},
+        {"another thread's shown window", WindowHandleOf(other.hwnd()), WindowState::Shown},
     };
     for (const auto& c : cases) {
         const WindowState found = SysWindowState(c.window);
@@ -78,16 +76,16 @@ TEST_F(WindowStateTest, GoneHiddenOrShownByTheWindowsOwnStyle) {
 TEST_F(WindowStateTest, AWindowBelongsToItsProcessRunThreadAndClass) {
     ThreadWindow other(L"another thread's window", RECT{400, 10, 500, 80});
     const DWORD otherThread = GetWindowThreadProcessId(other.hwnd(), nullptr);
-    const DWORD start = StartOf(GetCurrentProcess());
+    const DWORD start = ProcessStartStamp(GetCurrentProcess());
     const struct {
         const char* what;
         WindowHandle window;
         bool found;
         DWORD thread;
     } cases[] = {
-        {"this thread's window", Handle(Make(WS_OVERLAPPED)), true, GetCurrentThreadId()},
-        {"another thread's window", Handle(other.hwnd()), true, otherThread},
-        {"a destroyed window", Handle(Destroyed()), false, 0},
+        {"this thread's window", WindowHandleOf(Make(WS_OVERLAPPED)), true, GetCurrentThreadId()},
+        {"another thread's window", WindowHandleOf(other.hwnd()), true, otherThread},
+        {"a destroyed window", WindowHandleOf(Destroyed()), false, 0},
         {"no handle", 0, false, 0},
     };
     for (const auto& c : cases) {
