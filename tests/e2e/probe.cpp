@@ -233,22 +233,6 @@ int ShowCapture() {
     return 0;
 }
 
-struct BoxSearch {
-    DWORD process;
-    HWND box;
-};
-
-BOOL CALLBACK FindToolBox(HWND hwnd, LPARAM data) {
-    auto* search = reinterpret_cast<BoxSearch*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(hwnd, &process);
-    if (process == search->process && ClassOf(hwnd) == "#32770" && IsWindowVisible(hwnd)) {
-        search->box = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The topmost flag is read at the same moment, as it is meant to change while the box is open.
 int ShowMessageBoxFacts() {
     HWND tool = MainWindow();
@@ -258,17 +242,23 @@ int ShowMessageBoxFacts() {
     }
     const LONG exstyle = GetWindowLongW(tool, GWL_EXSTYLE);
     Out(std::string("tool_topmost=") + ((exstyle & WS_EX_TOPMOST) != 0 ? "1" : "0"));
-    BoxSearch search = {0, nullptr};
-    GetWindowThreadProcessId(tool, &search.process);
-    EnumWindows(FindToolBox, reinterpret_cast<LPARAM>(&search));
-    Out(std::string("box=") + (search.box != nullptr ? "1" : "0"));
-    if (search.box == nullptr) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(tool, &process);
+    HWND box = nullptr;
+    for (HWND w : VisibleWindowsOf(process)) {
+        if (ClassOf(w) == "#32770") {
+            box = w;
+            break;
+        }
+    }
+    Out(std::string("box=") + (box != nullptr ? "1" : "0"));
+    if (box == nullptr) {
         return 0;
     }
-    Out("box_caption=" + Caption(search.box));
+    Out("box_caption=" + Caption(box));
     std::string text;
     std::string okPoint = "none";
-    for (HWND child = GetWindow(search.box, GW_CHILD); child != nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         const std::string cls = ClassOf(child);
         if (cls == "Static" && !Caption(child).empty()) {
@@ -283,7 +273,7 @@ int ShowMessageBoxFacts() {
     Out("box_text=" + text);
     Out("box_ok=" + okPoint);
     RECT r;
-    GetWindowRect(search.box, &r);
+    GetWindowRect(box, &r);
     Out("box_rect=" + Rect(r));
     return 0;
 }

@@ -95,3 +95,28 @@ DWORD ToolProcess() {
     }
     return process;
 }
+
+namespace {
+
+struct VisibleSearch {
+    DWORD process;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectVisible(HWND hwnd, LPARAM context) {
+    auto* search = reinterpret_cast<VisibleSearch*>(context);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process == search->process && IsWindowVisible(hwnd)) {
+        search->found.push_back(hwnd);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+std::vector<HWND> VisibleWindowsOf(DWORD process) {
+    VisibleSearch search = {process, {}};
+    EnumWindows(CollectVisible, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}

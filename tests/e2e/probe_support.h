@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Tabs and line ends are escaped so that one value never breaks a line or a field.
 std::string Utf8(const wchar_t* text);
@@ -19,3 +20,5 @@ bool ParseHandle(const wchar_t* text, HWND* hwnd);
 HWND MainWindow();
 // The tool's process id, 0 when there is no main window.
 DWORD ToolProcess();
+// The visible top-level windows of a process, in Z order.
+std::vector<HWND> VisibleWindowsOf(DWORD process);

@@ -72,33 +72,13 @@ int ShowAt(const wchar_t* xText, const wchar_t* yText) {
     return 0;
 }
 
-namespace {
-
-struct VisibleCount {
-    DWORD process;
-    int count;
-};
-
-BOOL CALLBACK CountVisible(HWND hwnd, LPARAM context) {
-    auto* c = reinterpret_cast<VisibleCount*>(context);
-    DWORD process = 0;
-    GetWindowThreadProcessId(hwnd, &process);
-    if (process == c->process && IsWindowVisible(hwnd)) {
-        ++c->count;
-    }
-    return TRUE;
-}
-
-} // namespace
-
 int ShowToolWindows() {
-    VisibleCount c = {ToolProcess(), 0};
-    if (c.process == 0) {
+    const DWORD process = ToolProcess();
+    if (process == 0) {
         Out("tool_windows=0");
         return 1;
     }
-    EnumWindows(CountVisible, reinterpret_cast<LPARAM>(&c));
-    Out("tool_windows=" + std::to_string(c.count));
+    Out("tool_windows=" + std::to_string(VisibleWindowsOf(process).size()));
     return 0;
 }
 
