@@ -248,6 +248,14 @@ def start_tool():
     return process
 
 
+def kill_tool(process):
+    """SIGKILL: no clean-up of any kind runs; then the tool's window is gone."""
+    process.kill()
+    process.wait()
+    code, _ = probe("wait-gone", str(EXIT_SECONDS))
+    ok(code == 0, "the killed tool's window is gone", caller_line())
+
+
 def wait_exit(process, how):
     line = caller_line()
     try:
@@ -338,6 +346,23 @@ def fields_of(lines):
 
 def win(handle):
     return probe_facts("win", handle)
+
+
+def mark_of(handle):
+    """The mark a run of the tool left on the window: "none", or "process,start,seen" once that
+    run saw its hide done, "process,start,on-its-way" before."""
+    return win(handle).get("mark")
+
+
+def unmarked(mark):
+    return mark == "none"
+
+
+def wait_mark(handle, accept, label):
+    """Waits until the window's mark is accepted; reports it and returns it."""
+    mark = wait_value(lambda: mark_of(handle), accept)
+    ok(accept(mark), "%s: mark %s" % (label, mark), caller_line())
+    return mark
 
 
 

@@ -6,32 +6,15 @@ after a kill and a new start. Runs inside tests/wine/wine-env.sh.
 
     python3 test_meant.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor wh_poke.exe
 """
-import subprocess
-
 import e2e_support as support
 import test_hotkeys as hk
 import test_pick as pick
-from e2e_support import (Target, caller_line, check_window, ok, probe, start_tool, wait_value,
-                         win)
-
-
-def mark_of(handle):
-    return win(handle).get("mark")
-
-
-def wait_mark(handle, accept, label):
-    """Waits until the window's mark is accepted; returns it."""
-    mark = wait_value(lambda: mark_of(handle), accept)
-    ok(accept(mark), "%s: mark %s" % (label, mark), caller_line())
-    return mark
+from e2e_support import (Target, caller_line, check_window, kill_tool, mark_of, ok, probe,
+                         start_tool, unmarked, wait_mark, win)
 
 
 def seen(mark):
     return mark is not None and mark.endswith(",seen")
-
-
-def gone(mark):
-    return mark == "none"
 
 
 def program(verb, handle, label):
@@ -58,7 +41,7 @@ def run_reused_handle():
     hk.press("F1")
     pick.check_enabled("0", "F1 on the reused handle")
     check_window("the new window", new.window, True, rect, "F1 on the reused handle")
-    ok(gone(mark_of(new.window)), "F1 left no mark on the new window: %s" % mark_of(new.window))
+    ok(unmarked(mark_of(new.window)), "F1 left no mark on the new window: %s" % mark_of(new.window))
     program("program-hides", new.window, "its program hides the new window")
     hk.press("F2")
     pick.check_enabled("1", "F2 on the reused handle")
@@ -77,7 +60,7 @@ def hide_then_taken_back(target, rect, label):
     wait_mark(target.window, seen, "%s: the tool has seen its hide done" % label)
     program("program-shows", target.window, "%s: its program shows it" % label)
     check_window("the target", target.window, True, rect, "%s: shown by its program" % label)
-    wait_mark(target.window, gone, "%s: the tool has let it go" % label)
+    wait_mark(target.window, unmarked, "%s: the tool has let it go" % label)
     program("program-hides", target.window, "%s: its program hides it again" % label)
     check_window("the target", target.window, False, rect, "%s: hidden by its program" % label)
 
@@ -112,15 +95,13 @@ def run_closed_to_tray_then_tool_killed():
     check_window("the kept window", kept.window, False, kept_rect, "F1")
     pick.drag_onto(pick.client_centre(pick.LEFT), "托盘程序", "pick")
     hide_then_taken_back(target, rect, "before the kill")
-    subprocess.run(["kill", "-9", str(tool.pid)], check=False)
-    tool.wait()
-    ok(probe("wait-gone", "10")[0] == 0, "the killed tool's window is gone")
+    kill_tool(tool)
     tool = start_tool()
     if tool is None:
         return
     check_window("the kept window", kept.window, True, kept_rect, "shown by the next start")
     facts = win(target.window)
-    ok(facts.get("visible") == "0" and gone(facts.get("mark")),
+    ok(facts.get("visible") == "0" and unmarked(facts.get("mark")),
        "the window its program took back stays hidden (visible %s, mark %s)"
        % (facts.get("visible"), facts.get("mark")))
     pick.close_with_esc(tool, "Esc")

@@ -29,24 +29,14 @@ def tools():
     return found
 
 
-def mark_of(handle):
-    return support.win(handle).get("mark")
-
-
 def check_marked(handle, process, label):
     """The window carries the mark of the run with that process id (or none if process is None)."""
-    mark = mark_of(handle)
+    mark = support.mark_of(handle)
     if process is None:
         ok(mark == "none", "%s: mark %s, expected none" % (label, mark), caller_line())
     else:
         ok(mark is not None and mark.split(",")[0] == process,
            "%s: mark %s names process %s" % (label, mark, process), caller_line())
-
-
-def wait_unmarked(handle, label):
-    """The mark goes with the restore, which the new start makes beside its window."""
-    mark = wait_value(lambda: mark_of(handle), lambda m: m == "none")
-    ok(mark == "none", "%s: mark %s, expected none" % (label, mark), caller_line())
 
 
 def check_tool_answers(label):
@@ -106,20 +96,18 @@ def run_killed_tool():
     check_marked(parent.button, process, "the hidden child")
     check_marked(top.window, process, "the hidden top-level window")
 
-    tool.kill()  # SIGKILL: no clean-up of any kind runs
-    tool.wait()
-    code, _ = probe("wait-gone", str(EXIT_SECONDS))
-    ok(code == 0, "the killed tool's window is gone")
+    support.kill_tool(tool)
     ok(support.win(top.window).get("visible") == "0", "after the kill the window is still hidden")
 
-    again = support.launch("wine", support.tool_exe)
-    code, _ = probe("wait-window", str(START_SECONDS))
-    ok(code == 0, "the tool started again")
+    again = start_tool()
+    if again is None:
+        return
     # The walk begins once the new window is up: each window is back soon after.
     for name, handle, rect in (("the top-level window", top.window, top_rect),
                                ("the child", parent.button, child_rect)):
         support.check_window(name, handle, True, rect, "after the new start")
-        wait_unmarked(handle, name + " after the new start")
+        # The mark goes with the restore, which the new start makes beside its window.
+        support.wait_mark(handle, support.unmarked, name + " after the new start")
     pick.close_with_esc(again, "Esc after the restart")
     top.close()
     parent.close()
@@ -136,18 +124,15 @@ def run_killed_with_its_target_hung():
     xdotool("key", "F1")
     support.check_window("the target", target.window, False, rect, "F1 before the kill")
     check_marked(target.window, process, "the hidden window")
-    tool.kill()
-    tool.wait()
-    code, _ = probe("wait-gone", str(EXIT_SECONDS))
-    ok(code == 0, "the killed tool's window is gone")
+    support.kill_tool(tool)
     hung = hk.poke("hang", target.window)
     ok(hung.get("hung") == "1", "the target stopped taking messages (%s)" % hung)
 
-    again = support.launch("wine", support.tool_exe)
-    code, _ = probe("wait-window", str(START_SECONDS))
-    ok(code == 0, "the tool started again with the hidden window's program hung")
+    again = start_tool()  # with the hidden window's program hung
+    if again is None:
+        return
     check_tool_answers("with the hidden window's program hung")
-    wait_unmarked(target.window, "while its program hangs")
+    support.wait_mark(target.window, support.unmarked, "while its program hangs")
     ok(support.win(target.window).get("visible") == "0",
        "while its program hangs the window is still hidden: the show waits for it")
     woke = hk.poke("wake")
