@@ -19,7 +19,8 @@ import time
 
 import starts
 from bench_common import (QUIET_SECONDS, TARGET_PLACE, TARGET_TITLE, BenchError, Driver, Program,
-                          Results, Target, cell, cpu_ms, log, ratio, rss_kib, settle)
+                          Results, Target, cell, cpu_ms, linux_exe_of, log, ratio, rss_kib,
+                          runs_natively, settle)
 
 FULL = dict(start_runs=20, rounds=5, drags=4, moves=1000, move_pause="0.005", presses=5,
             idle_rounds=3, idle_slices=20, cycles=10000, checkpoints=20, crowd_rounds=3,
@@ -111,7 +112,7 @@ def measure_session(driver, keys, target, program, mode, with_idle, results):
     """One program running with the target: drags, key presses, and perhaps an idle window."""
     program.start(driver)
     pid = program.pid
-    results.linux_exe = os.path.basename(os.readlink("/proc/%d/exe" % pid))
+    results.linux_exe = linux_exe_of(pid)
     settle(pid)
     for _ in range(mode["drags"]):
         before = settle(pid)
@@ -243,7 +244,7 @@ def head_of(title, results, elapsed):
                                                         os.cpu_count()),
         "- %s; the Linux process of a 32-bit program is `%s`%s"
         % (wine, results.linux_exe,
-           " (qemu user-mode emulation)" if "qemu" in results.linux_exe else ""),
+           "" if runs_natively(results.linux_exe) else " (qemu user-mode emulation)"),
         "- sources at build time: %s; MinSizeRel, the same flags for the tool and the floor"
         % sources,
         "- run time: %.1f min" % (elapsed / 60.0), "",

@@ -163,6 +163,16 @@ def linux_processes(windows_path):
     return found
 
 
+def linux_exe_of(pid):
+    """What the Linux process that runs an .exe is: wine's loader, or qemu-i386 under emulation."""
+    return os.path.basename(os.readlink("/proc/%d/exe" % pid))
+
+
+def runs_natively(linux_exe):
+    emulated = "qemu" in linux_exe or os.path.exists("/proc/sys/fs/binfmt_misc/wh-qemu-i386")
+    return not emulated
+
+
 def cpu_ms(pid):
     """utime + stime of the whole process, all threads, in ms (10 ms steps)."""
     with open("/proc/%d/stat" % pid) as f:

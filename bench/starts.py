@@ -13,8 +13,8 @@ import statistics
 import subprocess
 import time
 
-from bench_common import (QUIET_SECONDS, BenchError, Lines, cell, linux_processes, log,
-                          settle)
+from bench_common import (QUIET_SECONDS, BenchError, Lines, cell, linux_exe_of, linux_processes,
+                          log, runs_natively, settle)
 
 COUNTS = (0, 2000, 10000)
 # Windows per helper process: real Windows allows a process 10,000 USER handles by default.
@@ -95,17 +95,12 @@ def measure(driver, programs, target_exe, rounds, runs, results):
 def start_once(driver, program, count, results):
     results.add(("start", count), program, program.start(driver))
     shown = time.monotonic()
-    results.linux_exe = os.path.basename(os.readlink("/proc/%d/exe" % program.pid))
+    results.linux_exe = linux_exe_of(program.pid)
     used = settle(program.pid)
     quiet = time.monotonic() - shown - QUIET_SECONDS
     results.add(("quiet", count), program, max(0.0, quiet) * 1000.0)
     results.add(("cpu", count), program, used)
     results.add(("exit_code", count), program, program.close(driver))
-
-
-def runs_natively(linux_exe):
-    emulated = "qemu" in linux_exe or os.path.exists("/proc/sys/fs/binfmt_misc/wh-qemu-i386")
-    return not emulated
 
 
 def table(results, programs, rounds, runs):
