@@ -12,6 +12,7 @@
 //                                    sends them when the user logs off; prints the query's answer
 //   wh_poke program-shows <hwnd>     make a wh_target_app show its own window, as a program shows
 //   wh_poke program-hides <hwnd>     or hides it from its tray icon; done=1 once it has
+#include "tests/e2e/target_app_requests.h"
 #include "ui/window_definition.h"
 
 #include <windows.h>
@@ -108,10 +109,8 @@ int HoldKey(UINT vk, DWORD seconds) {
     return 0;
 }
 
-constexpr wchar_t kWakeEvent[] = L"WhTargetAppWake";
-
 int Hang(HWND target) {
-    if (!PostMessageW(target, WM_APP + 1, 0, 0)) {
+    if (!PostMessageW(target, kTargetHang, 0, 0)) {
         std::printf("posted=0\n");
         return 1;
     }
@@ -119,7 +118,7 @@ int Hang(HWND target) {
     for (int tries = 0; tries < 50; ++tries) {
         DWORD_PTR result = 0;
         if (SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_NORMAL, 200, &result) == 0) {
-            HANDLE wake = OpenEventW(EVENT_MODIFY_STATE, FALSE, kWakeEvent);
+            HANDLE wake = OpenEventW(EVENT_MODIFY_STATE, FALSE, kTargetWakeEvent);
             const bool waiting = wake != nullptr;
             if (wake != nullptr) {
                 CloseHandle(wake);
@@ -133,7 +132,7 @@ int Hang(HWND target) {
 }
 
 int Wake() {
-    HANDLE wake = OpenEventW(EVENT_MODIFY_STATE, FALSE, kWakeEvent);
+    HANDLE wake = OpenEventW(EVENT_MODIFY_STATE, FALSE, kTargetWakeEvent);
     const bool woke = wake != nullptr && SetEvent(wake);
     if (wake != nullptr) {
         CloseHandle(wake);
@@ -185,8 +184,8 @@ int EndSession() {
 int ProgramShows(HWND target, bool show) {
     // Sent, not posted: when it returns the program has done it.
     DWORD_PTR ignored = 0;
-    const bool done = SendMessageTimeoutW(target, show ? WM_APP + 2 : WM_APP + 3, 0, 0,
-                                          SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
+    const bool done = SendMessageTimeoutW(target, show ? kTargetShowItself : kTargetHideItself, 0,
+                                          0, SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
     std::printf("done=%d\n", done);
     return done ? 0 : 1;
 }

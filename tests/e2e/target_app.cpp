@@ -7,12 +7,13 @@
 // Prints "window=<decimal hwnd>" and, with a button, "button=<decimal hwnd>", with a popup
 // "popup=<decimal hwnd>", then pumps
 // messages until its window is closed. Exit code 2 on bad usage, 1 if a window cannot be made.
-// A posted WM_APP+1 makes it stop taking messages, as a hung program does, until the named
-// event "WhTargetAppWake" is set (wh_poke hang / wake). WM_APP+2 and WM_APP+3 make it show and
-// hide its window itself, as a program with a tray icon does (wh_poke program-shows / -hides).
+// Requests from wh_poke (target_app_requests.h) make it stop taking messages, as a hung program
+// does, until it is woken (wh_poke hang / wake), and show and hide its window itself, as a
+// program with a tray icon does (wh_poke program-shows / -hides).
 // --take-handle <decimal hwnd> gives its window the handle of a window closed before, as the
 // system does when it hands out a freed handle again (Wine's handle table; exit code 3 if not).
 #include "tests/e2e/line_output.h"
+#include "tests/e2e/target_app_requests.h"
 
 #include <windows.h>
 
@@ -23,20 +24,17 @@
 namespace {
 
 constexpr wchar_t kClass[] = L"WhTargetApp";
-constexpr UINT kHang = WM_APP + 1;
-constexpr UINT kShowItself = WM_APP + 2;
-constexpr UINT kHideItself = WM_APP + 3;
 constexpr DWORD kLongestHangMs = 120000;
 
 LRESULT CALLBACK TargetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kHang) {
-        HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, L"WhTargetAppWake");
+    if (message == kTargetHang) {
+        HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, kTargetWakeEvent);
         WaitForSingleObject(wake, kLongestHangMs);
         CloseHandle(wake);
         return 0;
     }
-    if (message == kShowItself || message == kHideItself) {
-        ShowWindow(hwnd, message == kShowItself ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (message == kTargetShowItself || message == kTargetHideItself) {
+        ShowWindow(hwnd, message == kTargetShowItself ? SW_SHOWNOACTIVATE : SW_HIDE);
         return 0;
     }
     if (message == WM_DESTROY) {
