@@ -65,20 +65,8 @@ class OtherProcess {
 
 class MarkTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        for (HWND w : windows_) {
-            RemovePropW(w, kMarkProcess);
-            RemovePropW(w, kMarkStart);
-            DestroyWindow(w);
-        }
-    }
-    HWND HiddenWindow(HWND parent = nullptr) {
-        HWND w = CreateWindowExW(0, L"STATIC", L"marked", parent ? WS_CHILD : WS_OVERLAPPED, 10, 10,
-                                 60, 40, parent, nullptr, nullptr, nullptr);
-        windows_.push_back(w);
-        return w;
-    }
-    std::vector<HWND> windows_;
+    HWND HiddenWindow(HWND parent = nullptr) { return windows_.Make(parent); }
+    TestWindows windows_;
 };
 
 TEST_F(MarkTest, AMarkNamesThisRunAndGoesWithTheShow) {
@@ -102,9 +90,7 @@ TEST_F(MarkTest, TheStartShowsOnlyTheWindowsOfRunsThatHaveEnded) {
     endedHeld.End();
     endedGone.End();
     endedGone.Release();
-    HWND parent = CreateWindowExW(0, L"STATIC", L"parent", WS_OVERLAPPED | WS_VISIBLE, 300, 10, 120,
-                                  80, nullptr, nullptr, nullptr, nullptr);
-    windows_.push_back(parent);
+    HWND parent = windows_.Make(nullptr, true);
     const DWORD self = GetCurrentProcessId();
     const DWORD selfStart = ProcessStartStamp(GetCurrentProcess());
     const struct {

@@ -39,31 +39,8 @@ bool MarkedByThisRun(HWND hwnd) {
            Prop(hwnd, kMarkStartProperty) != 0;
 }
 
-// Windows of this thread for one test, destroyed after it, the last made first.
-class Windows {
-  public:
-    ~Windows() {
-        for (auto w = made_.rbegin(); w != made_.rend(); ++w) {
-            RemovePropW(*w, kMarkProcessProperty);
-            RemovePropW(*w, kMarkStartProperty);
-            DestroyWindow(*w);
-        }
-    }
-    HWND Make(HWND parent = nullptr, bool visible = false) {
-        const DWORD style = (parent ? WS_CHILD : WS_POPUP) | (visible ? WS_VISIBLE : 0);
-        HWND w = CreateWindowExW(0, L"STATIC", L"walked", style, 10, 10, 60, 40, parent, nullptr,
-                                 nullptr, nullptr);
-        made_.push_back(w);
-        return w;
-    }
-    const std::vector<HWND>& made() const { return made_; }
-
-  private:
-    std::vector<HWND> made_;
-};
-
 TEST(StartWalkTest, EveryMarkedWindowAmongManyAndAtAnyDepthIsShownAndUnmarked) {
-    Windows windows;
+    TestWindows windows;
     std::vector<HWND> crowd;
     auto addCrowd = [&](int count) {
         for (int k = 0; k < count; ++k) {
@@ -210,7 +187,7 @@ TEST_F(HeldWalkTest, AMarkSetDuringTheWalkStaysAndItsWindowStaysHidden) {
 // the shutdown return, the walk has ended, the window it was at is shown and
 // unmarked, and the one it had not reached keeps its mark for the next start.
 TEST_F(HeldWalkTest, ClosingTheToolDuringTheWalkEndsIt) {
-    Windows windows;
+    TestWindows windows;
     HWND notReached = windows.Make();
     HWND reached = windows.Make(); // higher, so walked first
     MarkAsEndedRun(notReached);

@@ -166,6 +166,23 @@ void ToolWindowTest::TearDown() {
     SetRuntimeObserver(nullptr);
 }
 
+TestWindows::~TestWindows() {
+    for (auto w = made_.rbegin(); w != made_.rend(); ++w) {
+        RemovePropW(*w, kMarkProcessProperty);
+        RemovePropW(*w, kMarkStartProperty);
+        RemovePropW(*w, kMarkSeenProperty);
+        DestroyWindow(*w);
+    }
+}
+
+HWND TestWindows::Make(HWND parent, bool visible) {
+    const DWORD style = (parent ? WS_CHILD : WS_POPUP) | (visible ? WS_VISIBLE : 0);
+    HWND w = CreateWindowExW(0, L"STATIC", L"test window", style, 10, 10, 60, 40, parent, nullptr,
+                             nullptr, nullptr);
+    made_.push_back(w);
+    return w;
+}
+
 DWORD Prop(HWND hwnd, const wchar_t* name) {
     return static_cast<DWORD>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, name)));
 }

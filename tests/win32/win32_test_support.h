@@ -48,6 +48,21 @@ void PressKey(WORD key, bool shift = false, bool alt = false);
 // A pointer event at a point in SendInput's absolute units, over the primary screen.
 INPUT MouseAt(int x, int y, DWORD flags);
 
+// Windows of this thread for one test, destroyed after it, the last made first,
+// each without the mark a test may have left on it.
+class TestWindows {
+  public:
+    TestWindows() = default;
+    TestWindows(const TestWindows&) = delete;
+    TestWindows& operator=(const TestWindows&) = delete;
+    ~TestWindows();
+    // A hidden popup, or a child of `parent`; shown when `visible`.
+    HWND Make(HWND parent = nullptr, bool visible = false);
+
+  private:
+    std::vector<HWND> made_;
+};
+
 // A window property's value as a number, 0 when the window has none.
 DWORD Prop(HWND hwnd, const wchar_t* name);
 // A pick made through the tool's handlers, with the pointer over the window's

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -25,30 +24,19 @@ const char* NameOf(WindowState state) {
 
 class WindowStateTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        for (HWND w : windows_) {
-            DestroyWindow(w);
-        }
-        SysReleaseHeldProcess();
-    }
-    HWND Make(DWORD style, HWND parent = nullptr) {
-        HWND w = CreateWindowExW(0, L"STATIC", L"state", style, 10, 10, 60, 40, parent, nullptr,
-                                 nullptr, nullptr);
-        windows_.push_back(w);
-        return w;
-    }
+    void TearDown() override { SysReleaseHeldProcess(); }
     HWND Destroyed() {
         HWND w = CreateWindowExW(0, L"STATIC", L"gone", WS_OVERLAPPED | WS_VISIBLE, 10, 10, 60, 40,
                                  nullptr, nullptr, nullptr, nullptr);
         DestroyWindow(w);
         return w;
     }
-    std::vector<HWND> windows_;
+    TestWindows windows_;
 };
 
 TEST_F(WindowStateTest, GoneHiddenOrShownByTheWindowsOwnStyle) {
-    HWND hidden = Make(WS_OVERLAPPED);
-    HWND shown = Make(WS_OVERLAPPED | WS_VISIBLE);
+    HWND hidden = windows_.Make();
+    HWND shown = windows_.Make(nullptr, true);
     ThreadWindow other(L"another thread's window", RECT{400, 10, 500, 80});
     const struct {
         const char* what;
@@ -60,9 +48,9 @@ TEST_F(WindowStateTest, GoneHiddenOrShownByTheWindowsOwnStyle) {
         {"a hidden window", WindowHandleOf(hidden), WindowState::Hidden},
         {"a shown window", WindowHandleOf(shown), WindowState::Shown},
         // Its own style: a shown child of a hidden parent is shown.
-        {"a shown child of a hidden window", WindowHandleOf(Make(WS_CHILD | WS_VISIBLE, hidden)),
+        {"a shown child of a hidden window", WindowHandleOf(windows_.Make(hidden, true)),
          WindowState::Shown},
-        {"a hidden child of a shown window", WindowHandleOf(Make(WS_CHILD, shown)),
+        {"a hidden child of a shown window", WindowHandleOf(windows_.Make(shown)),
          WindowState::Hidden},
         {"another thread's shown window", WindowHandleOf(other.hwnd()), WindowState::Shown},
     };
@@ -83,7 +71,7 @@ TEST_F(WindowStateTest, AWindowBelongsToItsProcessRunThreadAndClass) {
         bool found;
         DWORD thread;
     } cases[] = {
-        {"this thread's window", WindowHandleOf(Make(WS_OVERLAPPED)), true, GetCurrentThreadId()},
+        {"this thread's window", WindowHandleOf(windows_.Make()), true, GetCurrentThreadId()},
         {"another thread's window", WindowHandleOf(other.hwnd()), true, otherThread},
         {"a destroyed window", WindowHandleOf(Destroyed()), false, 0},
         {"no handle", 0, false, 0},
