@@ -11,7 +11,8 @@ endforeach()
 target_sources(wh_app PRIVATE app/runtime_win32.cpp)
 target_sources(wh_ui PRIVATE ui/window_state_win32.cpp ui/window_creation_win32.cpp
     ui/window_paint_win32.cpp ui/window_input_win32.cpp ui/window_procs_win32.cpp
-    ui/window_properties_win32.cpp ui/message_loop_win32.cpp ui/images_win32.cpp)
+    ui/window_properties_win32.cpp ui/message_loop_win32.cpp ui/images_win32.cpp
+    ui/window_layout_win32.cpp ui/dpi_win32.cpp)
 target_sources(wh_target PRIVATE target/target_system_win32.cpp target/window_marks_win32.cpp
     target/window_identity_win32.cpp target/start_restore_win32.cpp
     target/pick_outline_win32.cpp)
@@ -54,6 +55,7 @@ add_executable(win32_tests
     tests/win32/mark_tests.cpp
     tests/win32/start_restore_tests.cpp
     tests/win32/window_state_tests.cpp
+    tests/win32/dpi_tests.cpp
     tests/win32/win32_test_support.cpp
     ui/images/WindowHider.rc)
 target_compile_options(win32_tests PRIVATE -DUNICODE -D_UNICODE -DWINVER=0x0501 -D_WIN32_WINNT=0x0501)

@@ -68,11 +68,15 @@ inline BOOL WINAPI DeleteRegion(HRGN h) {
 inline BOOL WINAPI DeleteBitmap(HBITMAP h) {
     return DeleteObject(h);
 }
+inline BOOL WINAPI DeleteFont(HFONT h) {
+    return DeleteObject(h);
+}
 
 using UniqueBrush = UniqueHandle<HBRUSH, DeleteBrush>;
 using UniquePen = UniqueHandle<HPEN, DeletePen>;
 using UniqueRegion = UniqueHandle<HRGN, DeleteRegion>;
 using UniqueBitmap = UniqueHandle<HBITMAP, DeleteBitmap>;
+using UniqueFont = UniqueHandle<HFONT, DeleteFont>;
 using UniqueDc = UniqueHandle<HDC, DeleteDC>; // a memory DC of CreateCompatibleDC
 using UniqueCursor = UniqueHandle<HCURSOR, DestroyCursor>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIcon>;

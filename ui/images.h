@@ -4,10 +4,11 @@
 
 struct DimArray;
 
-// An icon to paint, or null when the value is not a picture this tool shows.
-HICON MakePictureFromValue(const DimArray* value);
-// A cursor, or null when the value gives no cursor of its own.
-HCURSOR MakeCursorFromValue(const DimArray* value);
+// An icon to paint, or null when the value is not a picture this tool shows;
+// its size is the image's at 96 DPI, scaled to `dpi`.
+HICON MakePictureFromValue(const DimArray* value, int dpi);
+// A cursor, or null when the value gives no cursor of its own; sized as a picture.
+HCURSOR MakeCursorFromValue(const DimArray* value, int dpi);
 // The program icon at one size, loaded from the executable's resources; null
 // where the executable carries none.
 HICON LoadProgramIcon(int size);

@@ -2,6 +2,7 @@
 #include "ui/images.h"
 
 #include "app/runtime.h"
+#include "ui/dpi_scale.h"
 #include "ui/image_parse.h"
 
 #include <cstring>
@@ -10,21 +11,22 @@ namespace {
 constexpr DWORD kIconVersion = 0x00030000;
 }
 
-HICON MakePictureFromValue(const DimArray* value) {
+HICON MakePictureFromValue(const DimArray* value, int dpi) {
     IconImage image;
     if (!FindPictureImage(BytesOf(value), &image)) {
         return nullptr;
     }
     auto* bits = const_cast<PBYTE>(image.bits);
-    HICON icon = CreateIconFromResourceEx(bits, image.size, TRUE, kIconVersion, image.width,
-                                          image.height, LR_DEFAULTCOLOR);
+    HICON icon = CreateIconFromResourceEx(bits, image.size, TRUE, kIconVersion,
+                                          ScaleForDpi(image.width, dpi),
+                                          ScaleForDpi(image.height, dpi), LR_DEFAULTCOLOR);
     if (icon == nullptr && image.bitCount != 16) {
         icon = CreateIconFromResource(bits, image.size, TRUE, kIconVersion);
     }
     return icon;
 }
 
-HCURSOR MakeCursorFromValue(const DimArray* value) {
+HCURSOR MakeCursorFromValue(const DimArray* value, int dpi) {
     CursorImage cursor;
     if (!FindCursorImage(BytesOf(value), &cursor)) {
         return nullptr;
@@ -35,8 +37,9 @@ HCURSOR MakeCursorFromValue(const DimArray* value) {
     const uint16_t hotspot[2] = {cursor.hotspotX, cursor.hotspotY};
     std::memcpy(buffer, hotspot, sizeof hotspot);
     std::memcpy(buffer + 4, cursor.image.bits, cursor.image.size);
-    HCURSOR made = CreateIconFromResourceEx(buffer, size, FALSE, kIconVersion, cursor.width,
-                                            cursor.height, LR_DEFAULTCOLOR);
+    HCURSOR made =
+        CreateIconFromResourceEx(buffer, size, FALSE, kIconVersion, ScaleForDpi(cursor.width, dpi),
+                                 ScaleForDpi(cursor.height, dpi), LR_DEFAULTCOLOR);
     FreeBlock(buffer);
     return made;
 }

@@ -6,6 +6,7 @@
 #include "app/runtime_win32.h"
 #include "ui/images.h"
 #include "ui/window_input_win32.h"
+#include "ui/window_layout_win32.h"
 #include "ui/window_procs_win32.h"
 
 #include <commctrl.h>
@@ -33,9 +34,10 @@ HWND CreateControl(HWND parent, const ControlRow& row) {
         cls = L"BUTTON";
         style |= BS_OWNERDRAW;
     }
-    return CreateWindowExW(0, cls, row.caption, style, row.left, row.top, row.width, row.height,
-                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.childId)),
-                           instance, nullptr);
+    const RECT box = ControlBox(row);
+    return CreateWindowExW(
+        0, cls, row.caption, style, box.left, box.top, box.right - box.left, box.bottom - box.top,
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.childId)), instance, nullptr);
 }
 
 void ReleaseControlValues(ControlState& control) {
@@ -56,6 +58,7 @@ void ResetWindowState() {
     g_window.controlCount = 0;
     g_window.hwnd = nullptr;
     g_window.lastFocus = nullptr;
+    g_window.font.reset();
 }
 
 bool CreateMainWindow(const WindowDefinition& definition) {
@@ -79,24 +82,15 @@ bool CreateMainWindow(const WindowDefinition& definition) {
     if (w.maximiseBox) {
         style |= WS_MAXIMIZEBOX;
     }
-    int left = w.storedLeft;
-    int top = w.storedTop;
-    if (w.centred) {
-        left = (GetSystemMetrics(SM_CXSCREEN) - w.width) / 2;
-        top = (GetSystemMetrics(SM_CYSCREEN) - w.height) / 2;
-    }
-    HWND hwnd = CreateWindowExW(0, kMainWindowClass, w.caption, style, left, top, w.width, w.height,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const RECT place = PlaceNewWindow(w);
+    HWND hwnd = CreateWindowExW(0, kMainWindowClass, w.caption, style, place.left, place.top,
+                                place.right - place.left, place.bottom - place.top, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
     if (hwnd == nullptr) {
         return false;
     }
     g_window.hwnd = hwnd;
-    RECT outer;
-    GetWindowRect(hwnd, &outer);
-    if (outer.right - outer.left != w.width || outer.bottom - outer.top != w.height) {
-        SetWindowPos(hwnd, nullptr, 0, 0, w.width, w.height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    FitNewWindowToItsDpi(w);
 
     // Icons are loaded once and kept for the window's whole life.
     if (!g_window.bigIcon) {
@@ -105,8 +99,7 @@ bool CreateMainWindow(const WindowDefinition& definition) {
     }
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_window.bigIcon.get()));
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_window.smallIcon.get()));
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                 FALSE);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(ProgramFont()), FALSE);
 
     if (w.alwaysOnTop) {
         SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
@@ -122,8 +115,7 @@ bool CreateMainWindow(const WindowDefinition& definition) {
         }
         g_window.controlCount = k + 1;
         if (row.kind == ControlKind::OwnerDrawButton) {
-            SendMessageW(control.hwnd, WM_SETFONT,
-                         reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+            SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(ProgramFont()), FALSE);
             control.buttonProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
                 control.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProc)));
         }

@@ -2,6 +2,8 @@
 // buttons and the main window's background.
 #include "ui/window_paint_win32.h"
 
+#include "ui/window_layout_win32.h"
+
 void PaintLabel(HWND hwnd, const ControlState& control) {
     PaintScope paint(hwnd);
     RECT client;
@@ -11,7 +13,7 @@ void PaintLabel(HWND hwnd, const ControlState& control) {
     wchar_t text[512];
     const int length = GetWindowTextW(hwnd, text, 512);
     if (length > 0) {
-        SelectedObject font(paint.dc(), GetStockObject(DEFAULT_GUI_FONT));
+        SelectedObject font(paint.dc(), ProgramFont());
         SetBkMode(paint.dc(), TRANSPARENT);
         SetTextColor(paint.dc(), ResolveColour(control.row->textColour));
         // A title's "&" is a character of the title, not a mnemonic.
@@ -48,7 +50,8 @@ void DrawOwnerButton(const DRAWITEMSTRUCT& item) {
         UniqueBrush fill(CreateSolidBrush(colours.hotBack));
         SelectedObject usePen(dc, pen.get());
         SelectedObject useBrush(dc, fill.get());
-        RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, 8, 8);
+        const int corner = ScaledLength(8);
+        RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, corner, corner);
     } else {
         UniqueBrush fill(CreateSolidBrush(focused ? colours.focusBack : colours.normalBack));
         FillRect(dc, &rect, fill.get());
@@ -56,7 +59,7 @@ void DrawOwnerButton(const DRAWITEMSTRUCT& item) {
 
     wchar_t caption[128];
     const int length = GetWindowTextW(item.hwndItem, caption, 128);
-    SelectedObject font(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SelectedObject font(dc, ProgramFont());
     RECT measure = rect;
     DrawTextW(dc, caption, length, &measure, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
     const int w = measure.right - measure.left;
@@ -65,7 +68,7 @@ void DrawOwnerButton(const DRAWITEMSTRUCT& item) {
     text.left = rect.left + (rect.right - rect.left - w) / 2;
     text.top = rect.top + (rect.bottom - rect.top - h) / 2;
     if (pressed) {
-        const int shift = g_window.definition->buttonCaptionShift;
+        const int shift = ScaledLength(g_window.definition->buttonCaptionShift);
         text.left += shift;
         text.top += shift;
     }

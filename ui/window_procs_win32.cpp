@@ -2,7 +2,12 @@
 #include "ui/window_procs_win32.h"
 
 #include "ui/window_input_win32.h"
+#include "ui/window_layout_win32.h"
 #include "ui/window_paint_win32.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 namespace {
 
@@ -130,6 +135,9 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ENDSESSION:
         OnMainEndSession(wParam != 0);
+        return 0;
+    case WM_DPICHANGED:
+        OnMainDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_NCDESTROY:
         OnMainGone();

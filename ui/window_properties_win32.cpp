@@ -21,7 +21,7 @@ void WritePicture(ControlState& control, const DimArray* value) {
     DimArray* copy = CopyBytes(value);
     FreeBlock(control.pictureValue);
     control.pictureValue = copy;
-    control.picture.reset(MakePictureFromValue(copy));
+    control.picture.reset(MakePictureFromValue(copy, static_cast<int>(g_window.dpi)));
     InvalidateRect(control.hwnd, nullptr, FALSE);
 }
 
@@ -29,7 +29,7 @@ void WriteMousePointer(ControlState& control, const DimArray* value) {
     DimArray* copy = CopyBytes(value);
     FreeBlock(control.pointerValue);
     control.pointerValue = copy;
-    control.ownCursor.reset(MakeCursorFromValue(copy));
+    control.ownCursor.reset(MakeCursorFromValue(copy, static_cast<int>(g_window.dpi)));
     // Putting the pointer back where it is makes the new shape show at once.
     POINT at;
     GetCursorPos(&at);

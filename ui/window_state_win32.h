@@ -33,6 +33,8 @@ struct WindowState {
     bool loopEntered = false;
     UniqueIcon bigIcon;
     UniqueIcon smallIcon;
+    UINT dpi = 96;   // the window's, as the system gives it to this per-monitor aware program
+    UniqueFont font; // the text's at that DPI; empty: the stock font is that size already
 };
 
 // The one window the program has.

@@ -16,7 +16,12 @@
 //   wh_probe tools                  every main window of the tool, by handle and process id
 //   wh_probe tool-windows           how many visible top-level windows the tool's process has
 //   wh_probe close <decimal hwnd>   posts WM_CLOSE to a window
+//   wh_probe dpi                    the DPI and DPI awareness of the tool's window, and the
+//                                   screen as this probe sees it
+// The probe is per-monitor DPI-aware where the system has that: every rectangle it prints is
+// in physical pixels, as a screenshot shows them.
 // Exit code 1 also when there is no main window (or no close button); 2 on bad usage.
+#include "tests/e2e/dpi_awareness.h"
 #include "tests/e2e/probe_commands.h"
 #include "tests/e2e/probe_support.h"
 
@@ -286,6 +291,45 @@ int WaitForGone(const wchar_t* seconds) {
     return WaitFor(false, seconds);
 }
 
+// awareness: 0 not DPI-aware, 1 system, 2 per monitor; v2 tells per-monitor v2
+// from the first per-monitor mode. -1 where the system has no such functions.
+int ShowDpi() {
+    HWND hwnd = MainWindow();
+    Out(std::string("exists=") + (hwnd != nullptr ? "1" : "0"));
+    if (hwnd == nullptr) {
+        return 1;
+    }
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    using ForWindowFn = UINT(WINAPI*)(HWND);
+    using ContextOfFn = HANDLE(WINAPI*)(HWND);
+    using AwarenessFn = int(WINAPI*)(HANDLE);
+    using EqualFn = BOOL(WINAPI*)(HANDLE, HANDLE);
+    const auto forWindow = reinterpret_cast<ForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
+    const auto contextOf = reinterpret_cast<ContextOfFn>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetWindowDpiAwarenessContext")));
+    const auto awareness = reinterpret_cast<AwarenessFn>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+    const auto equal = reinterpret_cast<EqualFn>(
+        reinterpret_cast<void*>(GetProcAddress(user, "AreDpiAwarenessContextsEqual")));
+    Out("dpi=" + std::to_string(forWindow != nullptr ? static_cast<int>(forWindow(hwnd)) : -1));
+    int aware = -1;
+    int v2 = -1;
+    if (contextOf != nullptr && awareness != nullptr && equal != nullptr) {
+        HANDLE context = contextOf(hwnd);
+        aware = awareness(context);
+        v2 = equal(context, kPerMonitorAwareV2Context) ? 1 : 0;
+    }
+    Out("awareness=" + std::to_string(aware));
+    Out("v2=" + std::to_string(v2));
+    HDC screen = GetDC(nullptr);
+    Out("probe_dpi=" + std::to_string(GetDeviceCaps(screen, LOGPIXELSY)));
+    ReleaseDC(nullptr, screen);
+    Out("screen=" + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
+        std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+    return 0;
+}
+
 // Each command with the number of arguments it takes after its name.
 struct Command {
     const wchar_t* name;
@@ -309,11 +353,13 @@ const Command kCommands[] = {
     {L"tools", ListTools, nullptr, nullptr},
     {L"tool-windows", ShowToolWindows, nullptr, nullptr},
     {L"close", nullptr, PostClose, nullptr},
+    {L"dpi", ShowDpi, nullptr, nullptr},
 };
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    BecomePerMonitorAware();
     const wchar_t* name = argc > 1 ? argv[1] : L"";
     for (const Command& c : kCommands) {
         if (std::wcscmp(c.name, name) != 0) {
@@ -330,6 +376,7 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     Out("error=usage: wh_probe window|controls|focus|close-button|colours|wait-window "
-        "<s>|wait-gone <s>|capture|msgbox|win <hwnd>|at <x> <y>|tools|tool-windows|close <hwnd>");
+        "<s>|wait-gone <s>|capture|msgbox|win <hwnd>|at <x> <y>|tools|tool-windows|close "
+        "<hwnd>|dpi");
     return 2;
 }

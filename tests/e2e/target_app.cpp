@@ -10,8 +10,10 @@
 // Requests from wh_poke (target_app_requests.h) make it stop taking messages, as a hung program
 // does, until it is woken (wh_poke hang / wake), and show and hide its window itself, as a
 // program with a tray icon does (wh_poke program-shows / -hides).
+// --dpi-aware makes it a per-monitor DPI-aware program (v2), placed and sized in physical pixels.
 // --take-handle <decimal hwnd> gives its window the handle of a window closed before, as the
 // system does when it hands out a freed handle again (Wine's handle table; exit code 3 if not).
+#include "tests/e2e/dpi_awareness.h"
 #include "tests/e2e/line_output.h"
 #include "tests/e2e/target_app_requests.h"
 
@@ -148,6 +150,10 @@ int wmain(int argc, wchar_t** argv) {
                 return 2;
             }
             useAnsi = true;
+        } else if (std::wcscmp(argv[k], L"--dpi-aware") == 0) {
+            if (!BecomePerMonitorAware()) {
+                return 1;
+            }
         } else if (std::wcscmp(argv[k], L"--take-handle") == 0 && k + 1 < argc) {
             wantedHandle = std::wcstoul(argv[++k], nullptr, 10);
         } else if (std::wcscmp(argv[k], L"--child-button") == 0 && k + 1 < argc) {

@@ -1,4 +1,5 @@
 #include "app/runtime.h"
+#include "ui/dpi_scale.h"
 #include "ui/window_definition.h"
 #include "ui/window_events.h"
 
@@ -124,6 +125,44 @@ TEST(WindowDefinition, EventBindings) {
     }
     EXPECT_EQ(FindBinding(d, kWindowRecordId, EventKind::Moved), nullptr);
     EXPECT_EQ(FindBinding(d, kEditBox1, EventKind::Clicked), nullptr);
+}
+
+// At each display scale the controls keep their order and gaps: each box goes
+// by its edges, so rounding never makes two neighbours touch or overlap.
+TEST(WindowDefinition, ControlsScaleByTheirEdges) {
+    const struct {
+        int dpi;
+        int windowWidth, windowHeight;
+        ScaledBox button2;
+    } scales[] = {
+        {96, 254, 134, {90, 51, 73, 40}},
+        {120, 318, 168, {113, 64, 91, 50}},
+        {144, 381, 201, {135, 77, 110, 60}},
+        {192, 508, 268, {180, 102, 146, 80}},
+    };
+    const WindowDefinition& d = Main();
+    for (const auto& s : scales) {
+        EXPECT_EQ(ScaleForDpi(d.window->width, s.dpi), s.windowWidth) << s.dpi;
+        EXPECT_EQ(ScaleForDpi(d.window->height, s.dpi), s.windowHeight) << s.dpi;
+        const ControlRow& b2 = *FindControlRow(d, kButton2);
+        const ScaledBox got = ScaleBoxForDpi(b2.left, b2.top, b2.width, b2.height, s.dpi);
+        EXPECT_TRUE(got.left == s.button2.left && got.top == s.button2.top &&
+                    got.width == s.button2.width && got.height == s.button2.height)
+            << s.dpi << " dpi: " << got.left << "," << got.top << " " << got.width << "x"
+            << got.height;
+        for (int k = 1; k < d.controlCount; ++k) {
+            const ControlRow& a = d.controls[k - 1];
+            const ControlRow& b = d.controls[k];
+            if (a.top != b.top || a.left + a.width > b.left) {
+                continue; // not neighbours in one row
+            }
+            const ScaledBox sa = ScaleBoxForDpi(a.left, a.top, a.width, a.height, s.dpi);
+            const ScaledBox sb = ScaleBoxForDpi(b.left, b.top, b.width, b.height, s.dpi);
+            const int gap = b.left - (a.left + a.width);
+            const int scaledGap = sb.left - (sa.left + sa.width);
+            EXPECT_GE(scaledGap, gap) << a.name << " | " << b.name << " at " << s.dpi;
+        }
+    }
 }
 
 } // namespace

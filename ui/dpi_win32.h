@@ -1,0 +1,16 @@
+// What the system says of display scale: the DPI of a window or a monitor, and
+// a window's rectangle in physical pixels. Each asks the newest function the
+// system has (Windows 10 per window, 8.1 per monitor) and falls back to the one
+// DPI of the whole screen on older systems.
+#pragma once
+#include <windows.h>
+
+UINT DpiOfWindow(HWND hwnd);
+// The one DPI of the whole screen, for which the system made its stock fonts.
+UINT SystemDpi();
+// The DPI of the monitor nearest to a rectangle in screen coordinates.
+UINT DpiOfMonitorAt(const RECT& at);
+// `asRead` is the window's GetWindowRect in the calling thread's coordinates;
+// the same rectangle in physical pixels, as DWM gives its frame, whatever the
+// thread's awareness. Before Windows 10, `asRead` itself.
+RECT PhysicalWindowRect(HWND hwnd, const RECT& asRead);

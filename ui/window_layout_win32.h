@@ -1,0 +1,24 @@
+// The window's layout at its DPI: the window and its controls in 96-DPI pixels
+// from the definition, scaled to the monitor's DPI, with the font, the pointers
+// and the picture made for it; and the layout again when the window moves to a
+// monitor of another scale.
+#pragma once
+#include "ui/window_state_win32.h"
+
+// Where a new window of this row goes, outer rectangle, at the DPI of the
+// monitor it goes to; that DPI becomes the layout's.
+RECT PlaceNewWindow(const WindowRow& row);
+// The control's rectangle in the window's client area at the layout's DPI.
+RECT ControlBox(const ControlRow& row);
+// After the window exists: if the system gave it another DPI than the one it
+// was placed for, its size follows.
+void FitNewWindowToItsDpi(const WindowRow& row);
+// The system moved the window to a monitor of `dpi` and suggests `suggested`.
+void OnMainDpiChanged(UINT dpi, const RECT& suggested);
+
+// 96-DPI pixels at the layout's DPI.
+int ScaledLength(int length);
+// The text's font at the layout's DPI.
+HFONT ProgramFont();
+// The font at the DPI of the layout: made again on each change.
+void MakeProgramFont();
