@@ -1,11 +1,14 @@
-// The pick's outline: a window of the tool's own over the window under the
-// pointer, shaped by its region to a frame along that window's edges. It is
-// layered and transparent to the mouse, so WindowFromPoint of any program
-// passes through it and the pick finds exactly the window it would find
-// without it. Made at the first drag and only hidden between drags, since
-// making a window costs more than a whole drag.
+// The pick's outline: four thin windows of the tool's own along the inside
+// edges of the window under the pointer. They are layered and transparent to
+// the mouse, so WindowFromPoint of any program passes through them and the
+// pick finds exactly the window it would find without them. Four plain
+// rectangles rather than one window shaped by a region: Wine 10 leaves the
+// sides of a layered window's region undrawn. Made at the first drag and only
+// hidden between drags, since making windows costs more than a whole drag.
 #include "target/target_system.h"
 #include "target/target_win32.h"
+#include "ui/dpi_scale.h"
+#include "ui/dpi_win32.h"
 #include "ui/handles_win32.h"
 #include "ui/window_layer_win32.h"
 
@@ -21,9 +24,10 @@ constexpr COLORREF kOutlineColour = RGB(255, 0, 0);
 constexpr DWORD DWMWA_EXTENDED_FRAME_BOUNDS = 9;
 #endif
 
+// Top, bottom, left, right.
+constexpr int kEdges = 4;
 struct Outline {
-    UniqueWindow frame;
-    WindowHandle around = 0;
+    UniqueWindow edges[kEdges];
 };
 
 Outline g_outline;
@@ -48,19 +52,22 @@ LRESULT CALLBACK OutlineProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-bool MakeFrame() {
+bool MakeEdges() {
     if (!RegisterClassOnce(kOutlineClass, OutlineProc, 0)) {
         return false;
     }
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    // Topmost, never activated, no taskbar button, and click-through.
-    g_outline.frame.reset(CreateWindowExW(
-        WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-        kOutlineClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr));
-    if (!g_outline.frame) {
-        return false;
+    for (UniqueWindow& edge : g_outline.edges) {
+        // Topmost, never activated, no taskbar button, and click-through.
+        edge.reset(CreateWindowExW(
+            WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+            kOutlineClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr));
+        if (!edge) {
+            SysReleaseOutline();
+            return false;
+        }
+        SetLayeredWindowAttributes(edge.get(), 0, 255, LWA_ALPHA);
     }
-    SetLayeredWindowAttributes(g_outline.frame.get(), 0, 255, LWA_ALPHA);
     return true;
 }
 
@@ -95,67 +102,66 @@ DwmGetWindowAttributeFn DwmAttribute() {
     return g_dwm.getAttribute;
 }
 
-// A top-level window's visible frame, without the invisible resize borders
-// where the system has them; a child's rectangle as it is.
-RECT FrameOf(HWND hwnd) {
-    RECT r = {};
-    GetWindowRect(hwnd, &r);
-    if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) == 0) {
-        RECT frame;
-        DwmGetWindowAttributeFn get = DwmAttribute();
-        if (get != nullptr &&
-            get(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame) == S_OK &&
-            frame.right > frame.left && frame.bottom > frame.top) {
-            r = frame;
-        }
-    }
-    return r;
-}
-
-// Only a band kThickness wide along the edges is the window's.
-void ShapeAsFrame(HWND frame, int width, int height) {
-    UniqueRegion band(CreateRectRgn(0, 0, width, height));
-    UniqueRegion inside(
-        CreateRectRgn(kThickness, kThickness, width - kThickness, height - kThickness));
-    if (band && inside && CombineRgn(band.get(), band.get(), inside.get(), RGN_DIFF) != ERROR &&
-        SetWindowRgn(frame, band.get(), TRUE) != 0) {
-        band.release(); // the window owns its region from here on
-    }
-}
-
-void TakeAway() {
-    if (g_outline.frame) {
-        ShowWindow(g_outline.frame.get(), SW_HIDE);
-    }
-    g_outline.around = 0;
-}
-
 } // namespace
 
-void SysOutlineWindow(WindowHandle window) {
-    // Moves within one window draw nothing new and ask the system nothing.
-    if (window != 0 && window == g_outline.around) {
-        return;
+bool SysReadFrame(WindowHandle window, WindowFrame* frame) {
+    const HWND hwnd = Hwnd(window);
+    RECT r;
+    if (!GetWindowRect(hwnd, &r)) {
+        return false;
     }
-    HWND hwnd = Hwnd(window);
-    if (window == 0 || !IsWindow(hwnd)) {
-        TakeAway();
-        return;
+    frame->window = {r.left, r.top, r.right, r.bottom};
+    const RECT physical = PhysicalWindowRect(hwnd, r);
+    frame->physical = {physical.left, physical.top, physical.right, physical.bottom};
+    frame->hasVisibleFrame = false;
+    DwmGetWindowAttributeFn get = DwmAttribute();
+    RECT visible;
+    if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) == 0 && get != nullptr &&
+        get(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &visible, sizeof visible) == S_OK) {
+        frame->hasVisibleFrame = true;
+        frame->visibleFrame = {visible.left, visible.top, visible.right, visible.bottom};
     }
-    if (!g_outline.frame && !MakeFrame()) {
-        TakeAway();
-        return;
+    return true;
+}
+
+bool SysShowOutline(WindowHandle, const TargetRectangle& at) {
+    if (!g_outline.edges[0] && !MakeEdges()) {
+        return false;
     }
-    g_outline.around = window;
-    const RECT r = FrameOf(hwnd);
-    const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    ShapeAsFrame(g_outline.frame.get(), width, height);
-    SetWindowPos(g_outline.frame.get(), HWND_TOPMOST, r.left, r.top, width, height,
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+    // As wide as three pixels at 96 DPI on the monitor the window is on.
+    const RECT place = {at.left, at.top, at.right, at.bottom};
+    const int t = ScaleForDpi(kThickness, static_cast<int32_t>(DpiOfMonitorAt(place)));
+    const int width = at.right - at.left;
+    const int side = at.bottom - at.top - 2 * t > 0 ? at.bottom - at.top - 2 * t : 0;
+    struct Place {
+        int left, top, width, height;
+    };
+    const Place edges[kEdges] = {
+        {at.left, at.top, width, t},
+        {at.left, at.bottom - t, width, t},
+        {at.left, at.top + t, t, side},
+        {at.right - t, at.top + t, t, side},
+    };
+    bool shown = true;
+    for (int k = 0; k < kEdges; ++k) {
+        const Place& e = edges[k];
+        shown = SetWindowPos(g_outline.edges[k].get(), HWND_TOPMOST, e.left, e.top, e.width,
+                             e.height, SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER) &&
+                shown;
+    }
+    return shown;
+}
+
+void SysHideOutline() {
+    for (UniqueWindow& edge : g_outline.edges) {
+        if (edge) {
+            ShowWindow(edge.get(), SW_HIDE);
+        }
+    }
 }
 
 void SysReleaseOutline() {
-    g_outline.frame.reset();
-    g_outline.around = 0;
+    for (UniqueWindow& edge : g_outline.edges) {
+        edge.reset();
+    }
 }

@@ -1,9 +1,9 @@
 // The system functions the target handlers call by name. Handles are 32-bit
 // values, as on the 32-bit system.
 #pragma once
-#include <cstdint>
+#include "app/globals.h"
 
-struct TargetRectangle;
+#include <cstdint>
 
 using WindowHandle = uint32_t;
 
@@ -72,11 +72,23 @@ bool SysIsChildWindow(WindowHandle window);
 // owned windows: up to `limit` of them into `out`; returns how many.
 int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t limit);
 
-// The pick's outline around a window, drawn with windows of the tool's own
-// that never take input or the focus; 0 takes it away. Nothing is drawn on
-// other programs' windows.
-void SysOutlineWindow(WindowHandle window);
-// The outline's windows go, with the tool's window.
+// Where a window is, for the pick's outline.
+struct WindowFrame {
+    TargetRectangle window{};   // GetWindowRect, in the tool's coordinates
+    TargetRectangle physical{}; // the same rectangle in physical pixels
+    // DWM's frame without the invisible resize borders, in physical pixels; a
+    // top-level window on a system with DWM only.
+    bool hasVisibleFrame = false;
+    TargetRectangle visibleFrame{};
+};
+// False when the handle names no window.
+bool SysReadFrame(WindowHandle window, WindowFrame* frame);
+// The outline along the inside edges of `at` (the tool's coordinates), drawn
+// with a window of the tool's own that never takes input or the focus; nothing
+// is drawn on other programs' windows. False when it could not be drawn.
+bool SysShowOutline(WindowHandle around, const TargetRectangle& at);
+void SysHideOutline();
+// The outline's window goes, with the tool's window.
 void SysReleaseOutline();
 
 // The pointer's position in screen coordinates.

@@ -4,6 +4,7 @@
 #include "app/runtime.h"
 #include "hotkeys/hotkey_service.h"
 #include "target/hidden_windows.h"
+#include "target/pick_outline.h"
 #include "tests/host/host_runtime.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ HostSystem& System() {
 }
 
 void ResetSystem() {
+    ReleaseOutline(); // forgets the window a test left outlined
     System() = HostSystem();
 }
 
@@ -219,11 +221,34 @@ int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t li
     return count;
 }
 
-void SysOutlineWindow(WindowHandle window) {
-    if (window != System().outlined) {
-        System().log.push_back("Outline " + std::to_string(window));
+bool SysReadFrame(WindowHandle window, WindowFrame* frame) {
+    auto it = System().windows.find(window);
+    if (it == System().windows.end()) {
+        return false;
     }
-    System().outlined = window;
+    const FakeWindow& w = it->second;
+    frame->window = {w.left, w.top, w.right, w.bottom};
+    const bool samePixels = w.physical.right <= w.physical.left;
+    frame->physical = samePixels ? frame->window : w.physical;
+    frame->hasVisibleFrame = w.hasVisibleFrame;
+    frame->visibleFrame = w.visibleFrame;
+    return true;
+}
+
+bool SysShowOutline(WindowHandle around, const TargetRectangle& at) {
+    if (around != System().outlined) {
+        System().log.push_back("Outline " + std::to_string(around));
+    }
+    System().outlined = around;
+    System().outlineAt = at;
+    return true;
+}
+
+void SysHideOutline() {
+    if (System().outlined != 0) {
+        System().log.push_back("Outline 0");
+    }
+    System().outlined = 0;
 }
 
 void SysReleaseOutline() {

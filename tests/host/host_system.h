@@ -20,12 +20,18 @@ struct FakeWindow {
     uint32_t process = 1000;
     uint32_t thread = 2000;
     std::u16string className = u"FakeClass";
+    // In physical pixels, as the system gives them to a program that is not
+    // DPI-aware: an empty rectangle means the same as the window's own.
+    TargetRectangle physical{0, 0, 0, 0};
+    bool hasVisibleFrame = false; // DWM answers for it
+    TargetRectangle visibleFrame{0, 0, 0, 0};
 };
 
 struct HostSystem {
     std::map<WindowHandle, FakeWindow> windows;
     WindowHandle underPointer = 0;
     WindowHandle outlined = 0; // the window the pick's outline is around
+    TargetRectangle outlineAt{0, 0, 0, 0};
     int32_t mouseX = 0, mouseY = 0;
     WindowHandle capture = 0;
     std::vector<std::string> log; // system calls, in order

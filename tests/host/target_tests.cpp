@@ -253,6 +253,89 @@ TEST_F(TargetTest, TheOutlineFollowsThePickAndGoesWithItsEnd) {
     }
 }
 
+// The outline lies on the window's visible frame at every display scale. DWM
+// gives that frame in physical pixels; a tool the system scales (not DPI-aware)
+// reads the window's rectangle in its own, smaller pixels. Here the window is
+// at physical (600,300)-(1500,900) and DWM leaves out invisible resize borders
+// of 7 pixels at 96 DPI (left, right, bottom), as Windows 10 and 11 draw them.
+TEST_F(TargetTest, TheOutlineLiesOnTheVisibleFrameAtEveryScale) {
+    constexpr WindowHandle kTop = 0x70070;
+    const TargetRectangle physical = {600, 300, 1500, 900};
+    const struct {
+        const char* how;
+        TargetRectangle window; // as the tool reads it
+        bool dwmAnswers;
+        TargetRectangle dwm;      // physical pixels
+        TargetRectangle expected; // the tool's pixels
+    } cases[] = {
+        {"100 %", {600, 300, 1500, 900}, true, {607, 300, 1493, 893}, {607, 300, 1493, 893}},
+        {"125 %, tool scaled",
+         {480, 240, 1200, 720},
+         true,
+         {609, 300, 1491, 891},
+         {487, 240, 1193, 713}},
+        {"150 %, tool scaled",
+         {400, 200, 1000, 600},
+         true,
+         {611, 300, 1489, 889},
+         {407, 200, 993, 593}},
+        {"200 %, tool scaled",
+         {300, 150, 750, 450},
+         true,
+         {614, 300, 1486, 886},
+         {307, 150, 743, 443}},
+        {"150 %, tool aware",
+         {600, 300, 1500, 900},
+         true,
+         {611, 300, 1489, 889},
+         {611, 300, 1489, 889}},
+        {"200 %, tool aware",
+         {600, 300, 1500, 900},
+         true,
+         {614, 300, 1486, 886},
+         {614, 300, 1486, 886}},
+        // Wine's DWM answers the whole window rectangle, in physical pixels.
+        {"150 %, frame is the window",
+         {400, 200, 1000, 600},
+         true,
+         {600, 300, 1500, 900},
+         {400, 200, 1000, 600}},
+        {"no DWM (XP, a child)", {400, 200, 1000, 600}, false, {0, 0, 0, 0}, {400, 200, 1000, 600}},
+        {"a frame outside the window",
+         {400, 200, 1000, 600},
+         true,
+         {100, 100, 1600, 950},
+         {400, 200, 1000, 600}},
+        {"an empty frame",
+         {400, 200, 1000, 600},
+         true,
+         {700, 400, 700, 400},
+         {400, 200, 1000, 600}},
+    };
+    for (const auto& c : cases) {
+        FakeWindow w;
+        w.left = c.window.left;
+        w.top = c.window.top;
+        w.right = c.window.right;
+        w.bottom = c.window.bottom;
+        w.physical = physical;
+        w.hasVisibleFrame = c.dwmAnswers;
+        w.visibleFrame = c.dwm;
+        System().windows[kTop] = w;
+        OnPickPress(1, 1, 0);
+        System().underPointer = kTop;
+        OnPickMove(1, 1, 0);
+        const TargetRectangle& at = System().outlineAt;
+        EXPECT_EQ(System().outlined, kTop) << c.how;
+        EXPECT_TRUE(at.left == c.expected.left && at.top == c.expected.top &&
+                    at.right == c.expected.right && at.bottom == c.expected.bottom)
+            << c.how << ": outline at (" << at.left << "," << at.top << ")-(" << at.right << ","
+            << at.bottom << "), frame at (" << c.expected.left << "," << c.expected.top << ")-("
+            << c.expected.right << "," << c.expected.bottom << ")";
+        OnPickRelease(1, 1, 0);
+    }
+}
+
 // Shift takes the top-level window that holds the control under the pointer.
 TEST_F(TargetTest, ShiftPicksTheWholeWindow) {
     constexpr WindowHandle kButton = 0x50050, kInner = 0x60060;
