@@ -64,25 +64,29 @@ bool StillNames(WindowHandle window, const WindowIdentity& identity) {
            std::memcmp(now.className, identity.className, sizeof now.className) == 0;
 }
 
-void RememberHidden(WindowHandle window, const WindowIdentity& identity) {
+bool RememberHidden(WindowHandle window, const WindowIdentity& identity) {
     if (window == 0) {
-        return;
+        return false;
     }
-    SysMarkHidden(window);
-    SetEmergencyCallback(ShowEveryRememberedWindow);
+    // A window remembered already stays so: it may be hidden by this run still.
+    if (!SysMarkHidden(window)) {
+        return false;
+    }
     const int32_t at = IndexOf(window);
+    SetEmergencyCallback(ShowEveryRememberedWindow);
     if (at >= 0) {
         if (g_hidden[at].seenHidden) {
             g_hidden[at].seenHidden = false; // a new hide, on its way again
             SysMarkSeenHidden(window, false);
         }
-        return;
+        return true;
     }
     if (g_count == g_capacity) {
         Grow();
     }
     g_hidden[g_count++] = {window, identity, false};
     SysWatchHiddenWindows(true);
+    return true;
 }
 
 void ForgetHidden(WindowHandle window) {
@@ -114,22 +118,29 @@ bool IsOwnedBy(WindowHandle window, WindowHandle owner) {
     return false;
 }
 
-void ShowRememberedOwnedBy(WindowHandle owner) {
+int32_t ShowRememberedOwnedBy(WindowHandle owner) {
+    int32_t refused = 0;
     if (owner == 0) {
-        return;
+        return refused;
     }
     for (int32_t k = 0; k < g_count;) {
         const Hidden hidden = g_hidden[k];
-        if (IsOwnedBy(hidden.window, owner)) {
-            if (StillNames(hidden.window, hidden.identity)) {
-                ShowWindowInPlace(hidden.window);
-                SysUnmarkHidden(hidden.window);
-            }
-            RemoveAt(k); // moves the last one into place k
-        } else {
+        if (!IsOwnedBy(hidden.window, owner)) {
             ++k;
+            continue;
         }
+        // A handle given to another window since keeps that window's properties.
+        if (StillNames(hidden.window, hidden.identity)) {
+            if (!ShowWindowInPlace(hidden.window)) {
+                ++refused; // still hidden: still the tool's to show
+                ++k;
+                continue;
+            }
+            SysUnmarkHidden(hidden.window);
+        }
+        RemoveAt(k); // moves the last one into place k
     }
+    return refused;
 }
 
 void ShowEveryRememberedWindow() {

@@ -7,8 +7,9 @@
 bool StillNames(WindowHandle window, const WindowIdentity& identity);
 
 // Called before the window is hidden: it is marked, so that even a kill right
-// after loses nothing, and a fatal end or a crash will show it again.
-void RememberHidden(WindowHandle window, const WindowIdentity& identity);
+// after loses nothing, and a fatal end or a crash will show it again. False
+// when the system refuses the mark: a window not remembered before is not now.
+bool RememberHidden(WindowHandle window, const WindowIdentity& identity);
 // Called once the window is shown again: its mark goes, whoever set it.
 void ForgetHidden(WindowHandle window);
 bool IsRememberedHidden(WindowHandle window);
@@ -16,8 +17,9 @@ int32_t RememberedHiddenCount();
 // True when `owner` owns `window`, directly or through other owned windows.
 bool IsOwnedBy(WindowHandle window, WindowHandle owner);
 // Shows the remembered windows that `owner` owns, directly or through other
-// owned windows, and forgets them.
-void ShowRememberedOwnedBy(WindowHandle owner);
+// owned windows, and forgets them; returns how many the system refused to show,
+// which stay remembered.
+int32_t ShowRememberedOwnedBy(WindowHandle owner);
 // Shows every remembered window that is still the one hidden, removes its
 // mark, then forgets them all. A window whose hide is still on its way to a
 // program that is not answering looks shown now, so it is shown all the same.

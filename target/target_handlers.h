@@ -5,4 +5,5 @@
 #include "ui/window_events.h"
 
 // The target update with SWP_SHOWWINDOW for any window: its own place and size.
-void ShowWindowInPlace(WindowHandle window);
+// False when the system refuses it.
+bool ShowWindowInPlace(WindowHandle window);

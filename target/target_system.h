@@ -15,8 +15,14 @@ bool SysIsLeadByte(uint8_t byte);
 void SysSetCapture(WindowHandle window);
 void SysReleaseCapture();
 void SysGetWindowRect(WindowHandle window, TargetRectangle* rect);
-void SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
+// False when the system refuses: on Vista and later a window of a program
+// running at a higher integrity level (as administrator) cannot be moved,
+// hidden or shown by this one.
+bool SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
                      int32_t width, int32_t height, uint32_t flags);
+// Lets the process of a top-level window take the foreground, which a window
+// shown from its own thread needs past the system's foreground lock.
+void SysAllowForeground(WindowHandle window);
 bool SysIsWindow(WindowHandle window);
 
 // Who a window belongs to. A handle that the system has given to a new window
@@ -49,7 +55,9 @@ constexpr wchar_t kMarkStartProperty[] = L"WindowHider.HiddenBy.Start"; // ms, l
 // Set once the run has seen its hide done, cleared by a new hide: a marked
 // window shown again with it set was shown by its own program.
 constexpr wchar_t kMarkSeenProperty[] = L"WindowHider.HiddenBy.Seen";
-void SysMarkHidden(WindowHandle window);
+// False, with nothing left of the mark, when the system refuses the properties
+// (a window of a program running as administrator).
+bool SysMarkHidden(WindowHandle window);
 void SysMarkSeenHidden(WindowHandle window, bool seen);
 // Removes the whole mark.
 void SysUnmarkHidden(WindowHandle window);

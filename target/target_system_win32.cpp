@@ -35,10 +35,23 @@ void SysGetWindowRect(WindowHandle window, TargetRectangle* rect) {
     }
 }
 
-void SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
+bool SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
                      int32_t width, int32_t height, uint32_t flags) {
     if (!SetWindowPos(Hwnd(window), Hwnd(insertAfter), x, y, width, height, flags)) {
-        TraceFailedCall("SetWindowPos", GetLastError());
+        const DWORD error = GetLastError();
+        TraceFailedCall("SetWindowPos", error);
+        // Only a refusal is the tool's to tell; a window closed meanwhile is
+        // what F1 and F2 handle as a closed window already.
+        return error != ERROR_ACCESS_DENIED;
+    }
+    return true;
+}
+
+void SysAllowForeground(WindowHandle window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(Hwnd(window), &process);
+    if (process != 0 && !AllowSetForegroundWindow(process)) {
+        TraceFailedCall("AllowSetForegroundWindow", GetLastError());
     }
 }
 

@@ -104,7 +104,7 @@ void RestoreIfOrphaned(HWND hwnd) {
     RemoveMark(hwnd);
 }
 
-void SysMarkHidden(WindowHandle window) {
+bool SysMarkHidden(WindowHandle window) {
     HWND hwnd = Hwnd(window);
     MarkLockScope lock;
     // Without its mark a window hidden now is lost if the tool is killed.
@@ -112,7 +112,10 @@ void SysMarkHidden(WindowHandle window) {
                   reinterpret_cast<HANDLE>(uintptr_t{GetCurrentProcessId()})) ||
         !SetPropW(hwnd, kMarkStartProperty, reinterpret_cast<HANDLE>(uintptr_t{OwnStamp()}))) {
         TraceFailedCall("SetPropW", GetLastError());
+        RemoveMark(hwnd);
+        return false;
     }
+    return true;
 }
 
 void SysMarkSeenHidden(WindowHandle window, bool seen) {

@@ -51,6 +51,8 @@ const EventBinding kBindings[] = {
     {kWindowRecordId, EventKind::WillBeDestroyed, OnMainWindowClosing, nullptr, nullptr},
     // The process is ended without its window being destroyed: the same clean-up, now.
     {kWindowRecordId, EventKind::SessionEnds, OnMainWindowClosing, nullptr, nullptr},
+    // Before any program is ended: their questions must come up on windows the user sees.
+    {kWindowRecordId, EventKind::SessionQueried, OnSessionQueried, nullptr, nullptr},
     {kButton1, EventKind::Clicked, HideTarget, nullptr, nullptr},
     {kButton2, EventKind::Clicked, ShowTarget, nullptr, nullptr},
     // Its caption promises the F3 action, so a click does what F3 does.

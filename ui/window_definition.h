@@ -14,9 +14,10 @@ enum class EventKind : uint8_t {
     LeftButtonDown, // (x, y, key state)
     LeftButtonUp,
     MouseMove,
-    CaptureLost, // the mouse capture was taken away from the control
-    Loading,     // the window is about to be created
-    SessionEnds, // the session ends and will end the process without destroying the window
+    CaptureLost,    // the mouse capture was taken away from the control
+    Loading,        // the window is about to be created
+    SessionEnds,    // the session ends and will end the process without destroying the window
+    SessionQueried, // the system asks every program whether the session may end
 };
 
 // The label's feedback message: another part of the program sends it to have a

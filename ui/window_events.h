@@ -11,6 +11,10 @@ void OnMainWindowCreated();
 // The window will be destroyed, or the session ends (the process is ended
 // without it): every window the tool hid is shown again.
 void OnMainWindowClosing();
+// The system asks whether the session may end, before it ends any program:
+// every window the tool hid is shown again, so that a program's own question
+// ("save changes?") is seen; the tool goes on.
+void OnSessionQueried();
 
 void HideTarget();
 void ShowTarget();

@@ -8,6 +8,9 @@
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
 #endif
+#ifndef ENDSESSION_CLOSEAPP
+#define ENDSESSION_CLOSEAPP 0x00000001
+#endif
 
 namespace {
 
@@ -31,11 +34,22 @@ void OnMainDestroy() {
     RaisePlainEvent(g_window.definition->window->recordId, EventKind::WillBeDestroyed);
 }
 
-void OnMainEndSession(bool ending) {
+void OnMainQueryEndSession() {
+    RaisePlainEvent(g_window.definition->window->recordId, EventKind::SessionQueried);
+}
+
+void OnMainEndSession(bool ending, bool closeApp) {
     // False: the end was called off, and nothing changes.
-    if (ending) {
-        RaisePlainEvent(g_window.definition->window->recordId, EventKind::SessionEnds);
+    if (!ending) {
+        return;
     }
+    // An installer or update closes the program (Restart Manager) and expects
+    // it to end itself: the ordinary close, which shows every hidden window.
+    if (closeApp) {
+        DestroyWindow(g_window.hwnd);
+        return;
+    }
+    RaisePlainEvent(g_window.definition->window->recordId, EventKind::SessionEnds);
 }
 
 void OnMainGone() {
@@ -133,8 +147,11 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         OnMainDestroy();
         return 0;
+    case WM_QUERYENDSESSION:
+        OnMainQueryEndSession();
+        return TRUE;
     case WM_ENDSESSION:
-        OnMainEndSession(wParam != 0);
+        OnMainEndSession(wParam != 0, (static_cast<DWORD>(lParam) & ENDSESSION_CLOSEAPP) != 0);
         return 0;
     case WM_DPICHANGED:
         OnMainDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));

@@ -10,6 +10,9 @@
 //                                    that shares its input would
 //   wh_poke end-session              WM_QUERYENDSESSION, then WM_ENDSESSION(TRUE), as the system
 //                                    sends them when the user logs off; prints the query's answer
+//   wh_poke query-end-session        WM_QUERYENDSESSION alone (the end may yet be called off)
+//   wh_poke close-app                both with ENDSESSION_CLOSEAPP, as an installer closes a program
+//                                    through the Restart Manager
 //   wh_poke program-shows <hwnd>     make a wh_target_app show its own window, as a program shows
 //   wh_poke program-hides <hwnd>     or hides it from its tray icon; done=1 once it has
 #include "tests/e2e/target_app_requests.h"
@@ -164,20 +167,23 @@ int TakeCapture() {
     return attached && taken ? 0 : 1;
 }
 
-int EndSession() {
+// The system's questions at the end of a session: WM_QUERYENDSESSION, then,
+// unless `askOnly`, WM_ENDSESSION(TRUE), both with `reason` (ENDSESSION_LOGOFF,
+// or ENDSESSION_CLOSEAPP as the Restart Manager sends them).
+int EndSession(bool askOnly, LPARAM reason) {
     HWND tool = Tool();
     if (tool == nullptr) {
         std::printf("tool=0\n");
         return 1;
     }
     DWORD_PTR answer = 0;
-    const bool asked = SendMessageTimeoutW(tool, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
-                                           SMTO_ABORTIFHUNG, 5000, &answer) != 0;
+    const bool asked = SendMessageTimeoutW(tool, WM_QUERYENDSESSION, 0, reason, SMTO_ABORTIFHUNG,
+                                           5000, &answer) != 0;
     DWORD_PTR ignored = 0;
-    const bool told = SendMessageTimeoutW(tool, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF,
-                                          SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
+    const bool told = askOnly || SendMessageTimeoutW(tool, WM_ENDSESSION, TRUE, reason,
+                                                     SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
     std::printf("query_answered=%d query_answer=%lu ended=%d\n", asked,
-                static_cast<unsigned long>(answer), told);
+                static_cast<unsigned long>(answer), askOnly ? 0 : static_cast<int>(told));
     return asked && told ? 0 : 1;
 }
 
@@ -221,10 +227,17 @@ int wmain(int argc, wchar_t** argv) {
         return TakeCapture();
     }
     if (argc == 2 && std::wcscmp(argv[1], L"end-session") == 0) {
-        return EndSession();
+        return EndSession(false, ENDSESSION_LOGOFF);
+    }
+    if (argc == 2 && std::wcscmp(argv[1], L"query-end-session") == 0) {
+        return EndSession(true, ENDSESSION_LOGOFF);
+    }
+    if (argc == 2 && std::wcscmp(argv[1], L"close-app") == 0) {
+        return EndSession(false, ENDSESSION_CLOSEAPP);
     }
     std::fprintf(stderr, "usage: wh_poke boxes | close-box | feedback <id> | hold-key <vk> "
                          "<seconds> | hang <hwnd> | wake | take-capture | end-session | "
+                         "query-end-session | close-app | "
                          "program-shows <hwnd> | program-hides <hwnd>\n");
     return 2;
 }

@@ -87,6 +87,11 @@ def run_keys_with_a_picked_target():
     press("F2")
     support.check_window("the target", target.window, True, rect, "F2")
     pick.check_enabled("1", "F2")
+    # The window comes back as after a click on its taskbar button: the active one.
+    want = "0x%08x" % int(target.window)
+    facts = wait_value(lambda: probe_facts("focus"), lambda f: f.get("foreground") == want)
+    ok(facts.get("foreground") == want, "after F2 the foreground window is %s (%s), the target "
+       "is %s" % (facts.get("foreground"), facts.get("foreground_class"), want))
     press("F3")
     wait_tool_visible("0", "F3")
     # The keys keep working while the tool is hidden.

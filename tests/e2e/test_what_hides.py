@@ -189,13 +189,21 @@ def run_owned_popup():
 
 
 def run_end_of_session():
-    """WM_QUERYENDSESSION is answered yes; WM_ENDSESSION(TRUE) shows the hidden target."""
+    """WM_QUERYENDSESSION alone shows the hidden target again, before any program ends, and is
+    answered yes; the tool goes on and F1 hides it again. WM_ENDSESSION(TRUE) shows it. An
+    installer's close (ENDSESSION_CLOSEAPP) ends the tool with exit code 0, the target shown."""
     target = Target(pick.LEFT, "Session")
     rect = win(target.window).get("rect")
     tool = start_tool()
     pick.drag_onto(pick.client_centre(pick.LEFT), "Session", "the session's window")
     hk.press("F1")
     check_window("the target", target.window, False, rect, "F1")
+    answer = hk.poke("query-end-session")
+    ok(answer.get("query_answered") == "1" and answer.get("query_answer") == "1",
+       "WM_QUERYENDSESSION alone answered yes: %s" % answer)
+    check_window("the target", target.window, True, rect, "after WM_QUERYENDSESSION alone")
+    hk.press("F1")
+    check_window("the target", target.window, False, rect, "F1 after the question")
     answer = hk.poke("end-session")
     ok(answer.get("query_answered") == "1" and answer.get("query_answer") == "1",
        "WM_QUERYENDSESSION answered yes: %s" % answer)
@@ -203,6 +211,15 @@ def run_end_of_session():
     ok(win(target.window).get("mark") == "none", "the mark is gone: %s"
        % win(target.window).get("mark"))
     pick.close_with_esc(tool, "Esc")
+
+    tool = start_tool()
+    pick.drag_onto(pick.client_centre(pick.LEFT), "Session", "the session's window again")
+    hk.press("F1")
+    check_window("the target", target.window, False, rect, "F1 before the installer's close")
+    answer = hk.poke("close-app")
+    ok(answer.get("query_answer") == "1", "ENDSESSION_CLOSEAPP asked and told: %s" % answer)
+    wait_exit(tool, "ENDSESSION_CLOSEAPP")
+    check_window("the target", target.window, True, rect, "after ENDSESSION_CLOSEAPP")
     target.close()
 
 

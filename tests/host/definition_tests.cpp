@@ -107,6 +107,7 @@ TEST(WindowDefinition, EventBindings) {
         {kWindowRecordId, EventKind::Created, OnMainWindowCreated, nullptr, nullptr},
         {kWindowRecordId, EventKind::WillBeDestroyed, OnMainWindowClosing, nullptr, nullptr},
         {kWindowRecordId, EventKind::SessionEnds, OnMainWindowClosing, nullptr, nullptr},
+        {kWindowRecordId, EventKind::SessionQueried, OnSessionQueried, nullptr, nullptr},
         {kButton1, EventKind::Clicked, HideTarget, nullptr, nullptr},
         {kButton2, EventKind::Clicked, ShowTarget, nullptr, nullptr},
         {kSuperButton3, EventKind::Clicked, ToggleToolWindow, nullptr, nullptr},

@@ -60,7 +60,7 @@ void SysGetWindowRect(WindowHandle window, TargetRectangle* rect) {
     }
 }
 
-void SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
+bool SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
                      int32_t width, int32_t height, uint32_t flags) {
     System().log.push_back("SetWindowPos " + std::to_string(window) + " after " +
                            std::to_string(insertAfter) + " " + std::to_string(x) + "," +
@@ -68,7 +68,10 @@ void SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, i
                            std::to_string(height) + " flags " + std::to_string(flags));
     auto it = System().windows.find(window);
     if (it == System().windows.end()) {
-        return;
+        return true; // a window closed meanwhile is no refusal
+    }
+    if (it->second.refusesMove) {
+        return false;
     }
     // Kept in screen coordinates, as GetWindowRect reads them.
     int32_t left = x;
@@ -88,6 +91,11 @@ void SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, i
     if (flags & kSwpShowWindow) {
         it->second.visible = true;
     }
+    return true;
+}
+
+void SysAllowForeground(WindowHandle window) {
+    System().log.push_back("AllowForeground " + std::to_string(window));
 }
 
 void SysScreenToParent(WindowHandle window, int32_t* x, int32_t* y) {
@@ -164,12 +172,16 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
     return std::find(refused.begin(), refused.end(), virtualKey) != refused.end() ? 0 : id;
 }
 
-void SysMarkHidden(WindowHandle window) {
+bool SysMarkHidden(WindowHandle window) {
     System().log.push_back("Mark " + std::to_string(window));
     auto it = System().windows.find(window);
     if (it != System().windows.end()) {
+        if (it->second.refusesMark) {
+            return false;
+        }
         it->second.marked = true;
     }
+    return true;
 }
 
 void SysMarkSeenHidden(WindowHandle window, bool seen) {

@@ -24,6 +24,10 @@ struct FakeWindow {
     // DPI-aware: an empty rectangle means the same as the window's own.
     TargetRectangle physical{0, 0, 0, 0};
     bool hasVisibleFrame = false; // DWM answers for it
+    // Its program runs as administrator: the system refuses this tool's marks
+    // (SetPropW) and moves (SetWindowPos), each alone or both.
+    bool refusesMark = false;
+    bool refusesMove = false;
     TargetRectangle visibleFrame{0, 0, 0, 0};
 };
 
