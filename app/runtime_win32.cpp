@@ -3,6 +3,7 @@
 #include "app/runtime_win32.h"
 
 #include "app/runtime.h"
+#include "app/system_dlls_win32.h"
 
 #include <windows.h>
 
@@ -69,6 +70,7 @@ wchar_t* Widen(const char* utf8, wchar_t* out, int size) {
 } // namespace
 
 void InitRuntime() {
+    KeepDllSearchToSystem();
     SetUnhandledExceptionFilter(OnUnhandledException);
     g_heap = GetProcessHeap();
     if (g_heap == nullptr) {
