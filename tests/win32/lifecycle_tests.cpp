@@ -1,4 +1,5 @@
-// The fatal end: one error box, then exit code -1 with no clean-up handlers.
+// The fatal end: one error box, then exit code -1 with no clean-up handlers; a
+// crash in a window procedure runs the emergency callback before the process goes.
 #include "tests/win32/win32_test_support.h"
 
 #include "app/dim_array.h"
@@ -96,6 +97,56 @@ TEST(FatalErrorDeathTest, TheBoxNamesTheSystemErrorBehindTheFailure) {
     EXPECT_NE(log.find("error-box 运行时错误 8：无法创建窗口 (the window cannot be created; "
                        "系统错误 8)"),
               std::string::npos);
+    DeleteFileW(g_logPath);
+}
+
+void LogEmergency() {
+    LogToFile("emergency", 0, 0, 0);
+}
+
+constexpr UINT kFaultMessage = WM_APP + 1;
+
+LRESULT CALLBACK FaultOnRequest(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kFaultMessage) {
+        LogToFile("faulting", 0, 0, 0);
+        *static_cast<volatile int*>(nullptr) = 1;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// A posted message reaches the window procedure through the message loop, as
+// the tool's clicks and keys do.
+void FaultInAWindowProcedure() {
+    SetRuntimeObserver(LogToFile);
+    InitRuntime();
+    SetEmergencyCallback(LogEmergency);
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = FaultOnRequest;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"WhFaultOnRequest";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+    PostMessageW(window, kFaultMessage, 0, 0);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&msg);
+        if (msg.message == kFaultMessage) {
+            break;
+        }
+    }
+    LogToFile("returned", 0, 0, 0);
+    std::exit(3);
+}
+
+TEST(FatalErrorDeathTest, AFaultInAWindowProcedureRunsTheEmergencyCallback) {
+    StartLog();
+    EXPECT_EXIT(FaultInAWindowProcedure(),
+                ::testing::ExitedWithCode(static_cast<int>(EXCEPTION_ACCESS_VIOLATION)), "");
+    const std::string log = ReadLog();
+    EXPECT_NE(log.find("faulting"), std::string::npos) << "the window procedure ran";
+    EXPECT_NE(log.find("emergency"), std::string::npos) << "the emergency callback ran";
+    EXPECT_EQ(log.find("returned"), std::string::npos) << "control came back";
     DeleteFileW(g_logPath);
 }
 
