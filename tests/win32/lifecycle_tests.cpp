@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
+#include "app/system_dlls_win32.h"
 #include "ui/window_definition.h"
 #include "ui/window_layer_win32.h"
 
@@ -148,6 +149,21 @@ TEST(FatalErrorDeathTest, AFaultInAWindowProcedureRunsTheEmergencyCallback) {
     EXPECT_NE(log.find("emergency"), std::string::npos) << "the emergency callback ran";
     EXPECT_EQ(log.find("returned"), std::string::npos) << "control came back";
     DeleteFileW(g_logPath);
+}
+
+// Where the system swallows faults in window procedures that the kernel calls
+// back (64-bit Windows 7), the runtime's start has turned that off.
+TEST(FatalErrorTest, TheStartLetsFaultsInCallbacksThrough) {
+    using GetPolicy = BOOL(WINAPI*)(DWORD*);
+    const auto get = Kernel32Function<GetPolicy>("GetProcessUserModeExceptionPolicy");
+    if (get == nullptr) {
+        GTEST_SKIP() << "this system has no GetProcessUserModeExceptionPolicy";
+    }
+    InitRuntime();
+    DWORD flags = 0;
+    ASSERT_TRUE(get(&flags)) << "error " << GetLastError();
+    EXPECT_EQ(flags & 0x1, 0u) << "policy flags 0x" << std::hex << flags
+                               << ": the callback filter is on";
 }
 
 } // namespace
