@@ -29,6 +29,9 @@ enable_language(RC)
 configure_file(ui/images/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)
 add_executable(WindowHider WIN32 app/main_win32.cpp ui/images/WindowHider.rc)
+# windres reports no dependencies: without these a changed manifest or icon is not built in.
+set_source_files_properties(ui/images/WindowHider.rc PROPERTIES OBJECT_DEPENDS
+    "${CMAKE_SOURCE_DIR}/ui/images/WindowHider.manifest;${CMAKE_SOURCE_DIR}/ui/images/WindowHider.ico")
 target_compile_options(WindowHider PRIVATE ${WH_WIN32_FLAGS})
 target_link_libraries(WindowHider PRIVATE wh_program)
 target_link_options(WindowHider PRIVATE ${WH_STATIC_LINK} -s -Wl,--gc-sections)
