@@ -3,6 +3,7 @@
 #include "app/runtime_win32.h"
 
 #include "app/runtime.h"
+#include "app/system_dlls_win32.h"
 
 #include <windows.h>
 
@@ -60,6 +61,23 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS*) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+using GetExceptionPolicyFn = BOOL(WINAPI*)(DWORD*);
+using SetExceptionPolicyFn = BOOL(WINAPI*)(DWORD);
+constexpr DWORD kProcessCallbackFilterEnabled = 0x1;
+
+// A 32-bit program on 64-bit Windows 7 (and Vista with its update) loses a
+// fault in a window procedure that the kernel called back: the system swallows
+// it, the program runs on past it and the emergency callback never runs.
+// Without the filter the fault reaches OnUnhandledException.
+void LetCallbackExceptionsThrough() {
+    const auto get = Kernel32Function<GetExceptionPolicyFn>("GetProcessUserModeExceptionPolicy");
+    const auto set = Kernel32Function<SetExceptionPolicyFn>("SetProcessUserModeExceptionPolicy");
+    DWORD flags = 0;
+    if (get != nullptr && set != nullptr && get(&flags)) {
+        set(flags & ~kProcessCallbackFilterEnabled);
+    }
+}
+
 wchar_t* Widen(const char* utf8, wchar_t* out, int size) {
     MultiByteToWideChar(CP_UTF8, 0, utf8 != nullptr ? utf8 : "", -1, out, size);
     out[size - 1] = L'\0';
@@ -69,7 +87,9 @@ wchar_t* Widen(const char* utf8, wchar_t* out, int size) {
 } // namespace
 
 void InitRuntime() {
+    KeepDllSearchToSystem();
     SetUnhandledExceptionFilter(OnUnhandledException);
+    LetCallbackExceptionsThrough();
     g_heap = GetProcessHeap();
     if (g_heap == nullptr) {
         ReportRuntimeError(kErrorRuntimeStart, "no process heap", GetLastError());

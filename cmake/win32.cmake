@@ -8,7 +8,7 @@ set(WH_WIN32_FLAGS -Wall -Wextra -fno-exceptions -fno-rtti -DUNICODE -D_UNICODE 
 foreach(layer ${WH_LAYERS})
     target_compile_options(${layer} PRIVATE ${WH_WIN32_FLAGS})
 endforeach()
-target_sources(wh_app PRIVATE app/runtime_win32.cpp)
+target_sources(wh_app PRIVATE app/runtime_win32.cpp app/system_dlls_win32.cpp)
 target_sources(wh_ui PRIVATE ui/window_state_win32.cpp ui/window_creation_win32.cpp
     ui/window_paint_win32.cpp ui/window_input_win32.cpp ui/window_procs_win32.cpp
     ui/window_properties_win32.cpp ui/message_loop_win32.cpp ui/images_win32.cpp
@@ -29,6 +29,9 @@ enable_language(RC)
 configure_file(ui/images/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)
 add_executable(WindowHider WIN32 app/main_win32.cpp ui/images/WindowHider.rc)
+# windres reports no dependencies: without these a changed manifest or icon is not built in.
+set_source_files_properties(ui/images/WindowHider.rc PROPERTIES OBJECT_DEPENDS
+    "${CMAKE_SOURCE_DIR}/ui/images/WindowHider.manifest;${CMAKE_SOURCE_DIR}/ui/images/WindowHider.ico")
 target_compile_options(WindowHider PRIVATE ${WH_WIN32_FLAGS})
 target_link_libraries(WindowHider PRIVATE wh_program)
 target_link_options(WindowHider PRIVATE ${WH_STATIC_LINK} -s -Wl,--gc-sections)
@@ -167,3 +170,25 @@ wh_wine_test(soak_short)
 
 # The benchmark's own programs (built on demand by its command, not by the tests).
 include(bench/bench.cmake OPTIONAL)
+
+# No DLL planted beside the tool is loaded: DLLs under the names of the system
+# DLLs the tool loads, each recording who loaded it, and a program that loads
+# them by name alone as the control.
+foreach(name dwmapi shcore)
+    add_library(wh_planted_${name} SHARED tests/e2e/planted_dll.cpp)
+    set_target_properties(wh_planted_${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/planted
+        ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/planted)
+    target_compile_options(wh_planted_${name} PRIVATE -DUNICODE -D_UNICODE)
+    target_link_options(wh_planted_${name} PRIVATE ${WH_STATIC_LINK})
+endforeach()
+add_executable(wh_load_dll tests/e2e/load_dll.cpp)
+target_compile_options(wh_load_dll PRIVATE -DUNICODE -D_UNICODE -municode)
+target_include_directories(wh_load_dll PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_options(wh_load_dll PRIVATE ${WH_STATIC_LINK} -municode)
+add_test(NAME e2e_planted_dll
+    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_planted_dll.py
+            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+            $<TARGET_FILE:wh_load_dll> $<TARGET_FILE:wh_planted_dwmapi>
+            $<TARGET_FILE:wh_planted_shcore>)
+wh_wine_test(e2e_planted_dll)

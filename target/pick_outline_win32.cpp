@@ -5,6 +5,7 @@
 // rectangles rather than one window shaped by a region: Wine 10 leaves the
 // sides of a layered window's region undrawn. Made at the first drag and only
 // hidden between drags, since making windows costs more than a whole drag.
+#include "app/system_dlls_win32.h"
 #include "target/target_system.h"
 #include "target/target_win32.h"
 #include "ui/dpi_scale.h"
@@ -93,7 +94,7 @@ Dwm g_dwm;
 DwmGetWindowAttributeFn DwmAttribute() {
     if (!g_dwm.looked) {
         g_dwm.looked = true;
-        g_dwm.module = LoadLibraryW(L"dwmapi.dll");
+        g_dwm.module = LoadSystemDll(L"dwmapi.dll");
         if (g_dwm.module != nullptr) {
             g_dwm.getAttribute = reinterpret_cast<DwmGetWindowAttributeFn>(
                 reinterpret_cast<void*>(GetProcAddress(g_dwm.module, "DwmGetWindowAttribute")));

@@ -15,13 +15,6 @@ constexpr UINT kWatchMs = 500;
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "class names are read as UTF-16");
 
-HANDLE OpenToQuery(DWORD processId) {
-    // The limited right reaches programs run as administrator, from Vista on;
-    // XP knows only the full one.
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    return process != nullptr ? process : OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
-}
-
 void CALLBACK OnWatchTimer(HWND, UINT, UINT_PTR, DWORD) {
     WatchHiddenWindows();
 }
@@ -77,6 +70,13 @@ DWORD StartTimeOf(DWORD processId) {
 }
 
 } // namespace
+
+HANDLE OpenToQuery(DWORD processId) {
+    // The limited right reaches programs run as administrator, from Vista on;
+    // XP knows only the full one.
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    return process != nullptr ? process : OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
+}
 
 DWORD ProcessStartStamp(HANDLE process) {
     FILETIME created, exited, kernel, user;

@@ -70,10 +70,12 @@ bool RunHasEnded(const Mark& mark) {
     if (mark.process == GetCurrentProcessId()) {
         return mark.start != OwnStamp();
     }
-    UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, mark.process));
+    UniqueKernelHandle process(OpenToQuery(mark.process));
     if (!process) {
-        // A process of another user or a higher level may be running still.
-        return GetLastError() != ERROR_ACCESS_DENIED;
+        // The limited right reaches the user's elevated programs too, so a
+        // process that refuses even it is no run of the tool by this user:
+        // another program holds the id the ended run left.
+        return true;
     }
     DWORD code = 0;
     if (GetExitCodeProcess(process.get(), &code) && code != STILL_ACTIVE) {

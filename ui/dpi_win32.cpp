@@ -1,6 +1,7 @@
 // What the system says of display scale, through whichever functions it has.
 #include "ui/dpi_win32.h"
 
+#include "app/system_dlls_win32.h"
 #include "ui/dpi_scale.h"
 
 namespace {
@@ -43,7 +44,7 @@ const DpiFunctions& Functions() {
             reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
         g_dpi.setThreadContext = reinterpret_cast<SetThreadContextFn>(
             reinterpret_cast<void*>(GetProcAddress(user, "SetThreadDpiAwarenessContext")));
-        g_dpi.shcore = LoadLibraryW(L"shcore.dll");
+        g_dpi.shcore = LoadSystemDll(L"shcore.dll");
         if (g_dpi.shcore != nullptr) {
             g_dpi.forMonitor = reinterpret_cast<DpiForMonitorFn>(
                 reinterpret_cast<void*>(GetProcAddress(g_dpi.shcore, "GetDpiForMonitor")));

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """The built executable, read back from the file itself: a 32-bit GUI program that imports only
 DLLs every Windows ships, hardened (ASLR, DEP, no section both writable and executable), with the
-program icon group and its images, the manifest and the version.
+program icon group and its images, the manifest (its XML read as Windows reads it) and the
+version.
 
     python3 test_executable.py WindowHider.exe 1.0.0.0
 """
+import re
 import struct
 import sys
+import xml.etree.ElementTree as ElementTree
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 from exe_checks import check, summary
@@ -146,6 +149,57 @@ def check_version(res, expected):
           "FileDescription %r says what the file does" % description)
 
 
+ASM_V1 = "urn:schemas-microsoft-com:asm.v1"
+ASM_V3 = "urn:schemas-microsoft-com:asm.v3"
+COMPATIBILITY = "urn:schemas-microsoft-com:compatibility.v1"
+SETTINGS_2005 = "http://schemas.microsoft.com/SMI/2005/WindowsSettings"
+SETTINGS_2016 = "http://schemas.microsoft.com/SMI/2016/WindowsSettings"
+SUPPORTED_OS = [
+    ("Vista", "{e2011457-1546-43c5-a5fe-008deee3d3f0}"),
+    ("7", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"),
+    ("8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"),
+    ("8.1", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"),
+    ("10 and 11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"),
+]
+
+
+def path(*steps):
+    """An ElementTree path from (namespace, name) steps."""
+    return "/".join("{%s}%s" % step for step in steps)
+
+
+def check_manifest_xml(text):
+    """The manifest as XML: the systems it declares, the execution level in the form XP takes,
+    and the display-scale settings."""
+    try:
+        root = ElementTree.fromstring(text.encode("utf-8"))
+    except ElementTree.ParseError as error:
+        check(False, "manifest parses as XML: %s" % error)
+        return
+    check(root.tag == "{%s}assembly" % ASM_V1, "manifest root %s is asm.v1's assembly" % root.tag)
+    declared = [e.get("Id") for e in root.findall(path(
+        (COMPATIBILITY, "compatibility"), (COMPATIBILITY, "application"),
+        (COMPATIBILITY, "supportedOS")))]
+    print("manifest's supportedOS: %r" % declared)
+    for system, guid in SUPPORTED_OS:
+        check(guid in declared, "manifest declares Windows %s (%s)" % (system, guid))
+    levels = [(e.get("level"), e.get("uiAccess")) for e in root.findall(path(
+        (ASM_V3, "trustInfo"), (ASM_V3, "security"), (ASM_V3, "requestedPrivileges"),
+        (ASM_V3, "requestedExecutionLevel")))]
+    check(levels == [("asInvoker", "false")],
+          "manifest requests (level, uiAccess) %r in asm.v3's trustInfo" % levels)
+    # XP refuses a trustInfo without a namespace; XP SP2 without its fix restarts the machine on
+    # one that declares a namespace twice.
+    tags = re.findall(r"<(?:\w+:)?trustInfo\b[^>]*>", text)
+    check(len(tags) == 1 and len(re.findall(r"\bxmlns(?::\w+)?=", tags[0])) == 1,
+          "trustInfo declares one namespace: %r" % tags)
+    settings = path((ASM_V3, "application"), (ASM_V3, "windowsSettings"))
+    for name, namespace, expected in [("dpiAware", SETTINGS_2005, "true/pm"),
+                                      ("dpiAwareness", SETTINGS_2016, "PerMonitorV2, PerMonitor")]:
+        found = [e.text for e in root.findall(settings + "/" + path((namespace, name)))]
+        check(found == [expected], "manifest's %s is %r" % (name, found))
+
+
 def main():
     data = open(sys.argv[1], "rb").read()
     check(len(data) <= 64 * 1024, "the file is %d bytes, at most 64 KiB" % len(data))
@@ -197,6 +251,7 @@ def main():
                    'version="6.0.0.0"', 'publicKeyToken="6595b64144ccf1df"', 'language="*"']:
         check(needle in text, "manifest has %s" % needle)
     check(text.lstrip().startswith('<?xml version="1.0" encoding="UTF-8"'), "manifest is UTF-8 XML")
+    check_manifest_xml(text)
 
     return summary()
 

@@ -1,10 +1,12 @@
-// The fatal end: one error box, then exit code -1 with no clean-up handlers.
+// The fatal end: one error box, then exit code -1 with no clean-up handlers; a
+// crash in a window procedure runs the emergency callback before the process goes.
 #include "tests/win32/win32_test_support.h"
 
 #include "app/dim_array.h"
 #include "app/globals.h"
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
+#include "app/system_dlls_win32.h"
 #include "ui/window_definition.h"
 #include "ui/window_layer_win32.h"
 
@@ -97,6 +99,71 @@ TEST(FatalErrorDeathTest, TheBoxNamesTheSystemErrorBehindTheFailure) {
                        "系统错误 8)"),
               std::string::npos);
     DeleteFileW(g_logPath);
+}
+
+void LogEmergency() {
+    LogToFile("emergency", 0, 0, 0);
+}
+
+constexpr UINT kFaultMessage = WM_APP + 1;
+
+LRESULT CALLBACK FaultOnRequest(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kFaultMessage) {
+        LogToFile("faulting", 0, 0, 0);
+        *static_cast<volatile int*>(nullptr) = 1;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// A posted message reaches the window procedure through the message loop, as
+// the tool's clicks and keys do.
+void FaultInAWindowProcedure() {
+    SetRuntimeObserver(LogToFile);
+    InitRuntime();
+    SetEmergencyCallback(LogEmergency);
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = FaultOnRequest;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"WhFaultOnRequest";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+    PostMessageW(window, kFaultMessage, 0, 0);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&msg);
+        if (msg.message == kFaultMessage) {
+            break;
+        }
+    }
+    LogToFile("returned", 0, 0, 0);
+    std::exit(3);
+}
+
+TEST(FatalErrorDeathTest, AFaultInAWindowProcedureRunsTheEmergencyCallback) {
+    StartLog();
+    EXPECT_EXIT(FaultInAWindowProcedure(),
+                ::testing::ExitedWithCode(static_cast<int>(EXCEPTION_ACCESS_VIOLATION)), "");
+    const std::string log = ReadLog();
+    EXPECT_NE(log.find("faulting"), std::string::npos) << "the window procedure ran";
+    EXPECT_NE(log.find("emergency"), std::string::npos) << "the emergency callback ran";
+    EXPECT_EQ(log.find("returned"), std::string::npos) << "control came back";
+    DeleteFileW(g_logPath);
+}
+
+// Where the system swallows faults in window procedures that the kernel calls
+// back (64-bit Windows 7), the runtime's start has turned that off.
+TEST(FatalErrorTest, TheStartLetsFaultsInCallbacksThrough) {
+    using GetPolicy = BOOL(WINAPI*)(DWORD*);
+    const auto get = Kernel32Function<GetPolicy>("GetProcessUserModeExceptionPolicy");
+    if (get == nullptr) {
+        GTEST_SKIP() << "this system has no GetProcessUserModeExceptionPolicy";
+    }
+    InitRuntime();
+    DWORD flags = 0;
+    ASSERT_TRUE(get(&flags)) << "error " << GetLastError();
+    EXPECT_EQ(flags & 0x1, 0u) << "policy flags 0x" << std::hex << flags
+                               << ": the callback filter is on";
 }
 
 } // namespace

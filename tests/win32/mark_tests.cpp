@@ -20,17 +20,49 @@ void SetMark(HWND hwnd, DWORD process, DWORD start) {
     SetPropW(hwnd, kMarkStart, reinterpret_cast<HANDLE>(uintptr_t{start}));
 }
 
-// Another process that stays alive (suspended) until it is ended.
+// What a process lets everyone do to it, its security descriptor's only entry.
+// A standard program may open a program of its user that runs elevated only
+// for limited queries, and another user's program not at all; Wine checks the
+// descriptor as Windows does, though it has no integrity levels.
+class OnlyGrants {
+  public:
+    explicit OnlyGrants(DWORD access) {
+        InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION);
+        InitializeAcl(acl(), sizeof acl_, ACL_REVISION);
+        DWORD sidSize = sizeof everyone_;
+        ok_ = CreateWellKnownSid(WinWorldSid, nullptr, everyone_, &sidSize) &&
+              (access == 0 || AddAccessAllowedAce(acl(), ACL_REVISION, access, everyone_)) &&
+              SetSecurityDescriptorDacl(&descriptor_, TRUE, acl(), FALSE);
+        attributes_ = {sizeof attributes_, &descriptor_, FALSE};
+    }
+    OnlyGrants(const OnlyGrants&) = delete;
+    OnlyGrants& operator=(const OnlyGrants&) = delete;
+    bool ok() const { return ok_; }
+    SECURITY_ATTRIBUTES* attributes() { return &attributes_; }
+
+  private:
+    ACL* acl() { return reinterpret_cast<ACL*>(acl_); }
+    SECURITY_DESCRIPTOR descriptor_;
+    SECURITY_ATTRIBUTES attributes_;
+    alignas(DWORD) unsigned char acl_[128];
+    alignas(DWORD) unsigned char everyone_[SECURITY_MAX_SID_SIZE];
+    bool ok_ = false;
+};
+
+// Another process that stays alive (suspended) until it is ended; with
+// `grants`, others may open it only as that says.
 class OtherProcess {
   public:
-    OtherProcess() {
+    explicit OtherProcess(OnlyGrants* grants = nullptr) {
         wchar_t path[MAX_PATH];
         GetModuleFileNameW(nullptr, path, MAX_PATH);
         std::wstring command = L"\"" + std::wstring(path) + L"\" --gtest_list_tests";
         STARTUPINFOW si = {};
         si.cb = sizeof si;
-        started_ = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                                  nullptr, nullptr, &si, &info_) != 0;
+        started_ =
+            (grants == nullptr || grants->ok()) &&
+            CreateProcessW(nullptr, &command[0], grants != nullptr ? grants->attributes() : nullptr,
+                           nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si, &info_) != 0;
         if (started_) {
             CloseHandle(info_.hThread);
         }
@@ -82,9 +114,31 @@ TEST_F(MarkTest, AMarkNamesThisRunAndGoesWithTheShow) {
 }
 
 TEST_F(MarkTest, TheStartShowsOnlyTheWindowsOfRunsThatHaveEnded) {
-    OtherProcess running, endedHeld, endedGone;
-    ASSERT_TRUE(running.started() && endedHeld.started() && endedGone.started());
+    OnlyGrants nothing(0), limitedQueries(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE);
+    OtherProcess running, endedHeld, endedGone, closed(&nothing), elevated(&limitedQueries);
+    ASSERT_TRUE(running.started() && endedHeld.started() && endedGone.started() &&
+                closed.started() && elevated.started());
     ASSERT_NE(running.start(), 0u) << "no start time for another process";
+    // The two as the system sees them: the rights another process may open them with.
+    const struct {
+        const char* process;
+        DWORD id, right;
+        bool opens;
+    } rights[] = {
+        {"grants nothing", closed.id(), PROCESS_QUERY_LIMITED_INFORMATION, false},
+        {"grants limited queries", elevated.id(), PROCESS_QUERY_LIMITED_INFORMATION, true},
+        {"grants limited queries", elevated.id(), PROCESS_QUERY_INFORMATION, false},
+    };
+    for (const auto& r : rights) {
+        const HANDLE opened = OpenProcess(r.right, FALSE, r.id);
+        const DWORD error = GetLastError();
+        EXPECT_EQ(opened != nullptr, r.opens)
+            << r.process << ", right 0x" << std::hex << r.right << ": opened " << opened
+            << ", error " << std::dec << error;
+        if (opened != nullptr) {
+            CloseHandle(opened);
+        }
+    }
     const DWORD endedHeldStart = endedHeld.start();
     const DWORD endedGoneStart = endedGone.start();
     endedHeld.End();
@@ -109,6 +163,12 @@ TEST_F(MarkTest, TheStartShowsOnlyTheWindowsOfRunsThatHaveEnded) {
          running.start() - 1000, true, true},
         {"an earlier process with this process's id", HiddenWindow(), self, selfStart + 1, true,
          true},
+        {"an ended run, its id now held by a process the tool may not open", HiddenWindow(),
+         closed.id(), closed.start() - 1000, true, true},
+        {"a run still going that grants only limited queries", HiddenWindow(), elevated.id(),
+         elevated.start(), true, false},
+        {"an ended run, its id now held by one that grants only limited queries", HiddenWindow(),
+         elevated.id(), elevated.start() - 1000, true, true},
         {"a child of a visible window, its run ended", HiddenWindow(parent), endedGone.id(),
          endedGoneStart, true, true},
         {"no mark", HiddenWindow(), 0, 0, false, false},
