@@ -54,6 +54,25 @@ class Pe:
             names.append(self.data[start:self.data.index(b"\0", start)].decode().lower())
             at += 20
 
+    def imported_functions(self):
+        """The functions imported by name, from every DLL's lookup table."""
+        names = []
+        at = self.offset(self.import_rva)
+        while struct.unpack_from("<I", self.data, at + 12)[0] != 0:
+            lookup = struct.unpack_from("<I", self.data, at)[0] or \
+                struct.unpack_from("<I", self.data, at + 16)[0]
+            entry = self.offset(lookup)
+            while True:
+                thunk = struct.unpack_from("<I", self.data, entry)[0]
+                if thunk == 0:
+                    break
+                if not thunk & 0x80000000:  # by name: a hint, then the name
+                    start = self.offset(thunk) + 2
+                    names.append(self.data[start:self.data.index(b"\0", start)].decode())
+                entry += 4
+            at += 20
+        return names
+
     def resources(self):
         """{type: {name: {language: bytes}}}; names are ints or strings."""
         base = self.offset(self.resource_rva)
@@ -210,6 +229,20 @@ def main():
     shipped = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll"}
     imported = pe.imports()
     check(set(imported) <= shipped, "imports %r: only DLLs that Windows ships" % imported)
+    # Functions Windows XP lacks are looked up at run time: imported by name, the program
+    # would not start there. These are the ones the program uses, and those a runtime pulls in.
+    newer = {"GetDpiForWindow", "GetDpiForMonitor", "SetThreadDpiAwarenessContext",
+             "SetProcessDpiAwarenessContext", "DwmGetWindowAttribute", "SetDefaultDllDirectories",
+             "SetProcessUserModeExceptionPolicy", "GetProcessUserModeExceptionPolicy",
+             "QueryFullProcessImageNameW", "GetTickCount64", "InitializeSRWLock",
+             "AcquireSRWLockExclusive", "InitOnceExecuteOnce", "InitializeConditionVariable",
+             "SleepConditionVariableCS", "WakeConditionVariable", "CreateEventExW",
+             "GetFileInformationByHandleEx", "CompareStringEx", "LCMapStringEx",
+             "GetLocaleInfoEx", "FlsAlloc", "GetCurrentProcessorNumber", "ChangeWindowMessageFilter"}
+    functions = pe.imported_functions()
+    check(len(functions) > 50 and not newer & set(functions),
+          "%d functions imported by name, none newer than Windows XP: %r"
+          % (len(functions), sorted(newer & set(functions))))
     check_hardening(pe)
     res = pe.resources()
     check_version(res, sys.argv[2])
