@@ -60,13 +60,13 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS*) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+} // namespace
+
 wchar_t* Widen(const char* utf8, wchar_t* out, int size) {
     MultiByteToWideChar(CP_UTF8, 0, utf8 != nullptr ? utf8 : "", -1, out, size);
     out[size - 1] = L'\0';
     return out;
 }
-
-} // namespace
 
 void InitRuntime() {
     SetUnhandledExceptionFilter(OnUnhandledException);
