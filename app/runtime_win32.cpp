@@ -78,13 +78,13 @@ void LetCallbackExceptionsThrough() {
     }
 }
 
+} // namespace
+
 wchar_t* Widen(const char* utf8, wchar_t* out, int size) {
     MultiByteToWideChar(CP_UTF8, 0, utf8 != nullptr ? utf8 : "", -1, out, size);
     out[size - 1] = L'\0';
     return out;
 }
-
-} // namespace
 
 void InitRuntime() {
     KeepDllSearchToSystem();

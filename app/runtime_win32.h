@@ -42,3 +42,7 @@ bool FirstIdleWorkPending();
 // (OutputDebugString), and the observer hears "failed <call>" with the error
 // code. The user sees nothing: the handlers go on as if it had worked.
 void TraceFailedCall(const char* call, uint32_t lastError);
+
+// The program's own texts are UTF-8, as in its source: one as the system's wide
+// text in out (size characters with the end), which it returns; null is empty.
+wchar_t* Widen(const char* utf8, wchar_t* out, int size);

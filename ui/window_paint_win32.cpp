@@ -57,8 +57,8 @@ void DrawOwnerButton(const DRAWITEMSTRUCT& item) {
         FillRect(dc, &rect, fill.get());
     }
 
-    wchar_t caption[128];
-    const int length = GetWindowTextW(item.hwndItem, caption, 128);
+    wchar_t caption[kButtonCaptionLength];
+    const int length = GetWindowTextW(item.hwndItem, caption, kButtonCaptionLength);
     SelectedObject font(dc, ProgramFont());
     RECT measure = rect;
     DrawTextW(dc, caption, length, &measure, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);

@@ -3,11 +3,13 @@
 #include "ui/window_api.h"
 
 #include "app/runtime.h"
+#include "app/runtime_win32.h"
 #include "app/value_rules.h"
 #include "ui/images.h"
 #include "ui/window_state_win32.h"
 
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -34,6 +36,37 @@ void WriteMousePointer(ControlState& control, const DimArray* value) {
     POINT at;
     GetCursorPos(&at);
     SetCursorPos(at.x, at.y);
+}
+
+void WriteLabelCaption(ControlState& control, const char* text) {
+    // A drag writes the caption on every move: the same text again would only
+    // repaint the label.
+    const uint32_t length = TextLength(text);
+    char current[300];
+    if (length < sizeof current - 1 &&
+        static_cast<uint32_t>(GetWindowTextA(control.hwnd, current, sizeof current)) == length &&
+        std::memcmp(current, text == nullptr ? "" : text, length) == 0) {
+        return;
+    }
+    // ANSI, as the text came from another window's GetWindowTextA.
+    Text copy = MakeText(text, length);
+    SetWindowTextA(control.hwnd, copy);
+    FreeBlock(copy);
+    InvalidateRect(control.hwnd, nullptr, FALSE);
+}
+
+// The program's own text, UTF-8. The text it already shows is not set again,
+// so a button whose caption does not change is not drawn again either.
+void WriteButtonCaption(ControlState& control, const char* text) {
+    wchar_t wide[kButtonCaptionLength];
+    Widen(text, wide, kButtonCaptionLength);
+    wchar_t current[kButtonCaptionLength];
+    GetWindowTextW(control.hwnd, current, kButtonCaptionLength);
+    if (std::wcscmp(current, wide) == 0) {
+        return;
+    }
+    SetWindowTextW(control.hwnd, wide);
+    InvalidateRect(control.hwnd, nullptr, FALSE);
 }
 
 } // namespace
@@ -91,23 +124,14 @@ void WriteProperty(int32_t windowId, int32_t recordId, int32_t property, const c
         return;
     }
     ControlState* control = ControlByRecord(recordId);
-    if (control == nullptr || control->row->kind != ControlKind::Label) {
+    if (control == nullptr) {
         return;
     }
-    // A drag writes the caption on every move: the same text again would only
-    // repaint the label.
-    const uint32_t length = TextLength(text);
-    char current[300];
-    if (length < sizeof current - 1 &&
-        static_cast<uint32_t>(GetWindowTextA(control->hwnd, current, sizeof current)) == length &&
-        std::memcmp(current, text == nullptr ? "" : text, length) == 0) {
-        return;
+    if (control->row->kind == ControlKind::Label) {
+        WriteLabelCaption(*control, text);
+    } else if (control->row->kind == ControlKind::OwnerDrawButton) {
+        WriteButtonCaption(*control, text);
     }
-    // ANSI, as the text came from another window's GetWindowTextA.
-    Text copy = MakeText(text, length);
-    SetWindowTextA(control->hwnd, copy);
-    FreeBlock(copy);
-    InvalidateRect(control->hwnd, nullptr, FALSE);
 }
 
 void WriteProperty(int32_t windowId, int32_t recordId, int32_t property, const DimArray* bytes) {

@@ -8,6 +8,8 @@
 #include <windows.h>
 
 constexpr int kMaxControls = 8;
+// The characters of a button's caption that are written and drawn, with the end.
+constexpr int kButtonCaptionLength = 128;
 
 struct ControlState {
     const ControlRow* row = nullptr;

@@ -1,11 +1,11 @@
 """What the user sees of the tool, read from X screenshots and the X cursor: expected pixels,
-the buttons' faces, the drag handle's picture and pointer. The end-to-end tests that look at
-pixels use these; the rest of their support is in e2e_support."""
+the buttons' faces and captions, the drag handle's picture and pointer. The end-to-end tests that
+look at pixels use these; the rest of their support is in e2e_support."""
 import subprocess
 
 import e2e_support as support
 from e2e_support import (BUTTON1, CROSS_HAIR_TEXT, NORMAL_BACK, PAINT_SECONDS, PICTURE, Shot,
-                         caller_line, numbers, ok, rect_of, wait_until, xdotool)
+                         caller_line, numbers, ok, rect_of, wait_until, wait_value, xdotool)
 
 
 # --- expected pixels ---------------------------------------------------------------------------
@@ -149,3 +149,51 @@ def check_etched_button1(controls, colours):
     expect_pixels(normal_cases("按钮1 disabled", (left, top, right, bottom))[:4], "etched")
     if highlight not in seen:
         shot.save("etched")
+
+
+# --- a button's caption ------------------------------------------------------------------------
+
+def caption_layout(shot, rect):
+    """An unlit button's caption as drawn: the runs of rows that hold a pixel other than the face
+    (its lines), and the box of those pixels, both relative to the button; None when none."""
+    left, top, right, bottom = rect
+    inked = [(x - left, y - top) for y in range(top, bottom) for x in range(left, right)
+             if shot.pixel(x, y) != NORMAL_BACK]
+    if not inked:
+        return [], None
+    runs = []
+    for y in sorted({y for _, y in inked}):
+        if runs and runs[-1][1] == y - 1:
+            runs[-1][1] = y
+        else:
+            runs.append([y, y])
+    xs = [x for x, _ in inked]
+    ys = [y for _, y in inked]
+    return [tuple(run) for run in runs], (min(xs), min(ys), max(xs), max(ys))
+
+
+def drawn_whole(layout, rect, lines):
+    """lines lines of text, and none of it on the button's edge, where a text cut off would be."""
+    runs, box = layout
+    width, height = rect[2] - rect[0], rect[3] - rect[1]
+    return (len(runs) == lines and box is not None and box[0] > 0 and box[1] > 0
+            and box[2] < width - 1 and box[3] < height - 1)
+
+
+def check_caption_drawn(controls, child_id, name, lines, line=None):
+    """The button's caption drawn whole inside it, in the given number of lines. The pointer goes
+    off the tool first, so that the button is unlit."""
+    line = line or caller_line()
+    rect = rect_of(controls, child_id)
+    xdotool("mousemove", str(support.SCREEN_W - 10), str(support.SCREEN_H - 10))
+
+    def read():
+        shot = Shot()
+        return shot, caption_layout(shot, rect)
+
+    shot, layout = wait_value(read, lambda found: drawn_whole(found[1], rect, lines))
+    runs, box = layout
+    if not ok(drawn_whole(layout, rect, lines), "%s: the caption's rows %s form %d line(s), "
+              "expected %d; its pixels lie in %s of the %dx%d button (inside: not on its edge)"
+              % (name, runs, len(runs), lines, box, rect[2] - rect[0], rect[3] - rect[1]), line):
+        shot.save_crop(rect, "caption_%d" % child_id, 4)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """F1, F2 and F3 pressed for real (xdotool) while another program has the focus, with the real
-WindowHider.exe under Wine. Runs inside tests/wine/wine-env.sh.
+WindowHider.exe under Wine, and what the buttons say when the keys are the tool's and when another
+program holds F1. Runs inside tests/wine/wine-env.sh.
 
     python3 test_hotkeys.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor wh_poke.exe
 """
@@ -11,8 +12,10 @@ import time
 
 import e2e_support as support
 import test_pick as pick
-from e2e_support import (BUTTON1, EDIT1, PAINT_SECONDS, caller_line, click, ok, probe_facts,
-                         start_tool, wait_value, xdotool)
+from e2e_looks import check_caption_drawn
+from e2e_support import (BUTTON1, BUTTON2, BUTTON3, EDIT1, PAINT_SECONDS, caller_line, click,
+                         control_of, ok, probe_controls, probe_facts, start_tool, wait_value,
+                         xdotool)
 
 poke_exe = None
 HOLD_SECONDS = 1.5  # long enough for the key to repeat many times
@@ -56,6 +59,28 @@ def focus_other(target):
        % facts.get("foreground"), caller_line())
 
 
+# What each button says (as the probe writes it, line ends escaped) and in how many lines.
+CAPTIONS = {
+    "every key the tool's": [(BUTTON1, "按钮1", "F1 隐藏窗口", 1),
+                             (BUTTON2, "按钮2", "F2 显示窗口", 1),
+                             (BUTTON3, "超按钮3", "F3 隐藏工具", 1)],
+    "F1 held by another program": [(BUTTON1, "按钮1", "隐藏窗口\\r\\nF1 被占用", 2),
+                                   (BUTTON2, "按钮2", "F2 显示窗口", 1),
+                                   (BUTTON3, "超按钮3", "F3 隐藏工具", 1)],
+}
+
+
+def check_captions(how):
+    """The buttons' texts as other programs read them, and as the screen shows them."""
+    line = caller_line()
+    controls = probe_controls()
+    for child_id, name, caption, lines in CAPTIONS[how]:
+        found = control_of(controls, child_id).get("caption")
+        ok(found == caption, "%s, %s: the caption is %s, expected %s" % (how, name, found, caption),
+           line)
+        check_caption_drawn(controls, child_id, "%s, %s" % (how, name), lines, line)
+
+
 def press(name):
     xdotool("key", name)
 
@@ -76,6 +101,7 @@ def run_keys_with_a_picked_target():
     tool = start_tool()
     if tool is None:
         return
+    check_captions("every key the tool's")
     target = Placed(pick.LEFT, "hotkey target")
     other = Placed(pick.LOW, "somewhere else")
     rect = support.win(target.window).get("rect")
@@ -164,6 +190,9 @@ def run_f1_held_by_another_program():
     tool = start_tool()
     if tool is None:
         return
+    # The tool tells at once which key is not its own; no box comes up for it.
+    check_captions("F1 held by another program")
+    wait_boxes("0", "the start with F1 taken")
     target = Placed(pick.LEFT, "hotkey target")
     rect = support.win(target.window).get("rect")
     pick.drag_onto(pick.client_centre(pick.LEFT), "hotkey target", "pick with F1 taken")

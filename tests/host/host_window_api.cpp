@@ -18,7 +18,9 @@ void WriteProperty(int32_t, int32_t recordId, int32_t property, int32_t value) {
 void WriteProperty(int32_t, int32_t recordId, int32_t property, const char* text) {
     System().log.push_back("WriteText " + std::to_string(recordId) + " " +
                            std::to_string(property));
-    System().captions[recordId] = text != nullptr ? text : "";
+    if (property == kPropCaption) { // the window layer takes no other text
+        System().captions[recordId] = text != nullptr ? text : "";
+    }
 }
 
 void WriteProperty(int32_t, int32_t recordId, int32_t property, const DimArray* bytes) {

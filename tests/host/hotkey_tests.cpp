@@ -61,6 +61,60 @@ TEST_F(HotkeyTest, EachIdRunsItsActionAndOthersNothing) {
     EXPECT_FALSE(System().log.empty());
 }
 
+// UTF-8, as the handlers write texts; the definition holds wide ones.
+std::string Utf8(const wchar_t* text) {
+    std::string out;
+    for (; *text != 0; ++text) {
+        const auto c = static_cast<uint32_t>(*text);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+TEST_F(HotkeyTest, AButtonWhoseKeyAnotherProgramHoldsSaysSo) {
+    const char* const f1 = "F1 隐藏窗口";
+    const char* const f2 = "F2 显示窗口";
+    const char* const f3 = "F3 隐藏工具";
+    const char* const f1Taken = "隐藏窗口\r\nF1 被占用";
+    const char* const f2Taken = "显示窗口\r\nF2 被占用";
+    const char* const f3Taken = "隐藏工具\r\nF3 被占用";
+    const struct {
+        const char* name;
+        std::vector<int32_t> refused; // the keys another program holds
+        const char* captions[3];
+    } cases[] = {
+        {"none refused", {}, {f1, f2, f3}},
+        {"F1 refused", {0x70}, {f1Taken, f2, f3}},
+        {"F2 refused", {0x71}, {f1, f2Taken, f3}},
+        {"F3 refused", {0x72}, {f1, f2, f3Taken}},
+        {"all refused", {0x70, 0x71, 0x72}, {f1Taken, f2Taken, f3Taken}},
+    };
+    const int32_t buttons[3] = {kButton1, kButton2, kSuperButton3};
+    const WindowDefinition& definition = *FindWindowDefinition(kMainWindowId);
+    for (const auto& c : cases) {
+        System().captions.clear();
+        System().refusedKeys = c.refused;
+        OnMainWindowCreated();
+        for (int k = 0; k < 3; ++k) {
+            const std::string& written = System().captions[buttons[k]];
+            EXPECT_EQ(written, c.captions[k]) << c.name << ", button " << k + 1;
+            // The key is the tool's: the button looks as the window was made.
+            const std::string made = Utf8(FindControlRow(definition, buttons[k])->caption);
+            EXPECT_EQ(Ids()[k] != 0, written == made)
+                << c.name << ", button " << k + 1 << " says " << written << ", made with " << made;
+        }
+    }
+}
+
 TEST_F(HotkeyTest, F1WithNothingPickedShowsTheBox) {
     OnMainWindowCreated();
     System().log.clear();

@@ -69,4 +69,20 @@ TEST_F(HotkeyHeldElsewhereTest, AKeyAnotherWindowHoldsGetsZero) {
     EXPECT_TRUE(IsWindowVisible(MainWindow())) << "the refused key's number does nothing";
 }
 
+TEST_F(HotkeyHeldElsewhereTest, OnlyTheButtonOfTheKeyHeldElsewhereSaysSo) {
+    const struct {
+        int id;
+        const wchar_t* caption;
+    } buttons[] = {
+        {kChildButton1, L"隐藏窗口\r\nF1 被占用"},
+        {kChildButton2, L"F2 显示窗口"},
+        {kChildSuperButton3, L"F3 隐藏工具"},
+    };
+    for (const auto& b : buttons) {
+        wchar_t caption[64] = {};
+        GetWindowTextW(Control(b.id), caption, 64);
+        EXPECT_STREQ(caption, b.caption) << "child " << b.id;
+    }
+}
+
 } // namespace

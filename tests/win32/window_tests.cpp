@@ -203,6 +203,30 @@ TEST_F(MainWindowTest, PropertyWritesAndReads) {
     EXPECT_EQ(ControlHandle(kMainWindowId, kPictureBox1), static_cast<void*>(Control(kPicture)));
 }
 
+TEST_F(MainWindowTest, AButtonsCaptionIsUtf8AndTheSameTextIsNotDrawnAgain) {
+    const struct {
+        const char* step;
+        const char* utf8;
+        const wchar_t* shown;
+        bool drawnAgain;
+    } steps[] = {
+        {"two lines", "显示窗口\r\nF2 被占用", L"显示窗口\r\nF2 被占用", true},
+        {"the same again", "显示窗口\r\nF2 被占用", L"显示窗口\r\nF2 被占用", false},
+        {"back to one line", "F2 显示窗口", L"F2 显示窗口", true},
+        {"the same again", "F2 显示窗口", L"F2 显示窗口", false},
+        {"null", nullptr, L"", true},
+    };
+    HWND button = Control(kB2);
+    for (const auto& s : steps) {
+        ValidateRect(button, nullptr);
+        WriteProperty(kMainWindowId, kButton2, kPropCaption, s.utf8);
+        wchar_t shown[64] = {};
+        GetWindowTextW(button, shown, 64);
+        EXPECT_STREQ(shown, s.shown) << s.step;
+        EXPECT_EQ(GetUpdateRect(button, nullptr, FALSE) != 0, s.drawnAgain) << s.step;
+    }
+}
+
 TEST_F(MainWindowTest, DisablingTheFirstButtonMovesTheFocusToTheThird) {
     const struct {
         const char* name;
