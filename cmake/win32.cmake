@@ -145,6 +145,13 @@ add_test(NAME wine10_e2e_texts_1252
 set_tests_properties(wine10_e2e_texts_1252 PROPERTIES RUN_SERIAL TRUE TIMEOUT 300
     ENVIRONMENT "WH_WINE_RUNTIME=wine10;WH_WINE10_BIND=${CMAKE_BINARY_DIR}")
 
+# The prefix's DPI as programs see it, at each DPI the Wine 10 tests use. Wine 10 alone: Wine 8
+# has no per-monitor aware mode (SetProcessDpiAwarenessContext fails), and runs only at 96.
+foreach(dpi 96 120 144)
+    wh_wine10_e2e_test(dpi ${dpi} test_dpi.py $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe>
+        ${dpi})
+endforeach()
+
 # Titles as the label shows them: "&" drawn as it is, and no half character at the cut.
 add_executable(wh_label_reference tests/e2e/label_reference.cpp)
 target_compile_options(wh_label_reference PRIVATE -DUNICODE -D_UNICODE -municode)

@@ -16,6 +16,9 @@
 //   wh_probe tools                  every main window of the tool, by handle and process id
 //   wh_probe tool-windows           how many visible top-level windows the tool's process has
 //   wh_probe close <decimal hwnd>   posts WM_CLOSE to a window
+//   wh_probe screen                 the DPI and the screen's size as this process sees them
+// wh_probe --dpi-aware <command> runs the command per-monitor DPI aware (v2), so that it sees
+// physical pixels on a scaled desktop; dpi_aware=1 or 0 says whether the system took it.
 // Exit code 1 also when there is no main window (or no close button); 2 on bad usage.
 #include "tests/e2e/probe_commands.h"
 #include "tests/e2e/probe_support.h"
@@ -286,6 +289,24 @@ int WaitForGone(const wchar_t* seconds) {
     return WaitFor(false, seconds);
 }
 
+int ShowScreen() {
+    const HDC screen = GetDC(nullptr);
+    Out("dpi=" + std::to_string(GetDeviceCaps(screen, LOGPIXELSX)));
+    ReleaseDC(nullptr, screen);
+    Out("screen=" + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "," +
+        std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+    return 0;
+}
+
+// Looked up by name: the headers this builds with, and systems before Windows 10, lack it.
+bool BecomeDpiAware() {
+    using SetContextFn = BOOL(WINAPI*)(HANDLE);
+    const auto set = reinterpret_cast<SetContextFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    const HANDLE perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+    return set != nullptr && set(perMonitorV2) != FALSE;
+}
+
 // Each command with the number of arguments it takes after its name.
 struct Command {
     const wchar_t* name;
@@ -309,11 +330,17 @@ const Command kCommands[] = {
     {L"tools", ListTools, nullptr, nullptr},
     {L"tool-windows", ShowToolWindows, nullptr, nullptr},
     {L"close", nullptr, PostClose, nullptr},
+    {L"screen", ShowScreen, nullptr, nullptr},
 };
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc > 1 && std::wcscmp(argv[1], L"--dpi-aware") == 0) {
+        Out(std::string("dpi_aware=") + (BecomeDpiAware() ? "1" : "0"));
+        --argc;
+        ++argv;
+    }
     const wchar_t* name = argc > 1 ? argv[1] : L"";
     for (const Command& c : kCommands) {
         if (std::wcscmp(c.name, name) != 0) {
@@ -329,7 +356,8 @@ int wmain(int argc, wchar_t** argv) {
             return c.two(argv[2], argv[3]);
         }
     }
-    Out("error=usage: wh_probe window|controls|focus|close-button|colours|wait-window "
-        "<s>|wait-gone <s>|capture|msgbox|win <hwnd>|at <x> <y>|tools|tool-windows|close <hwnd>");
+    Out("error=usage: wh_probe [--dpi-aware] window|controls|focus|close-button|colours|"
+        "wait-window <s>|wait-gone <s>|capture|msgbox|win <hwnd>|at <x> <y>|tools|tool-windows|"
+        "close <hwnd>|screen");
     return 2;
 }
