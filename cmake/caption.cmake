@@ -4,8 +4,7 @@ target_compile_options(wh_caption_reference PRIVATE -DUNICODE -D_UNICODE -munico
 target_include_directories(wh_caption_reference PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(wh_caption_reference PRIVATE ${WH_STATIC_LINK} -municode)
 
-add_test(NAME e2e_caption
-    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_caption.py
-            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe>
-            $<TARGET_FILE:wh_caption_reference> /usr/share/wine/fonts/marlett.ttf)
-wh_wine_test(e2e_caption)
+# fonts-wine puts Marlett at the same path on Debian 12 and 13.
+wh_e2e_test(caption test_caption.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe>
+    $<TARGET_FILE:wh_caption_reference> /usr/share/wine/fonts/marlett.ttf)

@@ -37,7 +37,10 @@ target_link_libraries(WindowHider PRIVATE wh_program)
 target_link_options(WindowHider PRIVATE ${WH_STATIC_LINK} -s -Wl,--gc-sections)
 
 # --- tests under Wine ---
+# Two runtimes: the host's Wine 8 (fixture wine), and Wine 10 in the Debian 13 root that
+# scripts/setup.sh makes (fixtures wine10 at 96 DPI, wine10_120 and wine10_144).
 set(WH_WINE_ENV ${CMAKE_SOURCE_DIR}/tests/wine/wine-env.sh)
+set(WH_WINE10_ENV ${CMAKE_SOURCE_DIR}/tests/wine/wine10-env.sh)
 add_test(NAME wine_env_start COMMAND ${WH_WINE_ENV} start)
 set_tests_properties(wine_env_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 add_test(NAME wine_env_stop COMMAND ${WH_WINE_ENV} stop)
@@ -45,6 +48,49 @@ set_tests_properties(wine_env_stop PROPERTIES FIXTURES_CLEANUP wine)
 
 function(wh_wine_test name)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RUN_SERIAL TRUE)
+endfunction()
+
+# The Wine 10 fixture of one DPI, made at its first use: wine10 for 96, wine10_<dpi> otherwise.
+# Its environment lives in the build folder, which wine10-env.sh mounts in the root.
+function(wh_wine10_fixture dpi out_fixture out_environment)
+    if(dpi EQUAL 96)
+        set(fixture wine10)
+    else()
+        set(fixture wine10_${dpi})
+    endif()
+    set(environment WH_WINE_STATE=${CMAKE_BINARY_DIR}/${fixture}-env WH_WINE_DPI=${dpi}
+        WH_WINE10_BIND=${CMAKE_BINARY_DIR})
+    if(NOT TEST ${fixture}_env_start)
+        add_test(NAME ${fixture}_env_start COMMAND ${WH_WINE10_ENV} start)
+        set_tests_properties(${fixture}_env_start PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 300
+            ENVIRONMENT "${environment}")
+        add_test(NAME ${fixture}_env_stop COMMAND ${WH_WINE10_ENV} stop)
+        set_tests_properties(${fixture}_env_stop PROPERTIES FIXTURES_CLEANUP ${fixture}
+            ENVIRONMENT "${environment}")
+    endif()
+    set(${out_fixture} ${fixture} PARENT_SCOPE)
+    set(${out_environment} "${environment}" PARENT_SCOPE)
+endfunction()
+
+# An end-to-end test under Wine 10 alone, at one DPI: tests/e2e/<script> with its arguments,
+# named wine10_e2e_<name> at 96 DPI and wine10_<dpi>_e2e_<name> otherwise. The root's own
+# python3 runs it, against the executables of this build.
+function(wh_wine10_e2e_test name dpi script)
+    wh_wine10_fixture(${dpi} fixture environment)
+    set(test ${fixture}_e2e_${name})
+    add_test(NAME ${test} COMMAND ${WH_WINE10_ENV} run python3
+             ${CMAKE_SOURCE_DIR}/tests/e2e/${script} ${ARGN})
+    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${fixture} RUN_SERIAL TRUE
+        ENVIRONMENT "${environment}")
+endfunction()
+
+# An end-to-end test under both runtimes: e2e_<name> under Wine 8 and wine10_e2e_<name> under
+# Wine 10 at 96 DPI.
+function(wh_e2e_test name script)
+    add_test(NAME e2e_${name} COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE}
+             ${CMAKE_SOURCE_DIR}/tests/e2e/${script} ${ARGN})
+    wh_wine_test(e2e_${name})
+    wh_wine10_e2e_test(${name} 96 ${script} ${ARGN})
 endfunction()
 
 add_executable(win32_tests
@@ -81,28 +127,43 @@ target_include_directories(wh_target_app PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(wh_target_app PRIVATE ${WH_STATIC_LINK} -municode)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-add_test(NAME e2e_window
-    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_window.py
-            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_fixture>
-            ${CMAKE_BINARY_DIR}/xcursor)
-wh_wine_test(e2e_window)
-add_test(NAME e2e_pick
-    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_pick.py
-            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
-            ${CMAKE_BINARY_DIR}/xcursor)
-wh_wine_test(e2e_pick)
+wh_e2e_test(window test_window.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_fixture>
+    ${CMAKE_BINARY_DIR}/xcursor)
+wh_e2e_test(pick test_pick.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+    ${CMAKE_BINARY_DIR}/xcursor)
 
 # The texts other programs read from the window, under this run's code page and
 # in a prefix of code page 1252 of their own.
-add_test(NAME e2e_texts_936
-    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_texts.py
-            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> 936)
-wh_wine_test(e2e_texts_936)
+wh_e2e_test(texts_936 test_texts.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> 936)
 add_test(NAME e2e_texts_1252
     COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/own-env.sh ${CMAKE_BINARY_DIR}/wine-env-1252 en_US.UTF-8
             ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_texts.py
             $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> 1252)
 set_tests_properties(e2e_texts_1252 PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
+add_test(NAME wine10_e2e_texts_1252
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/own-env.sh ${CMAKE_BINARY_DIR}/wine10-env-1252 en_US.UTF-8
+            python3 ${CMAKE_SOURCE_DIR}/tests/e2e/test_texts.py
+            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> 1252)
+set_tests_properties(wine10_e2e_texts_1252 PROPERTIES RUN_SERIAL TRUE TIMEOUT 300
+    ENVIRONMENT "WH_WINE_RUNTIME=wine10;WH_WINE10_BIND=${CMAKE_BINARY_DIR}")
+
+# The prefix's DPI as programs see it, at each DPI the Wine 10 tests use. Wine 10 alone: Wine 8
+# has no per-monitor aware mode (SetProcessDpiAwarenessContext fails), and runs only at 96.
+foreach(dpi 96 120 144)
+    wh_wine10_e2e_test(dpi ${dpi} test_dpi.py $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe>
+        ${dpi})
+endforeach()
+
+# The tool on a scaled display: its size and awareness, whole texts, the outline on a DPI-unaware
+# and a DPI-aware target, and their places over twenty F1/F2 cycles. Wine 10 alone: Wine 8
+# neither scales programs nor has a per-monitor aware mode.
+foreach(dpi 120 144)
+    wh_wine10_e2e_test(scaled ${dpi} test_scaled.py $<TARGET_FILE:WindowHider>
+        $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app> ${CMAKE_BINARY_DIR}/xcursor ${dpi})
+endforeach()
 
 # Titles as the label shows them: "&" drawn as it is, and no half character at the cut.
 add_executable(wh_label_reference tests/e2e/label_reference.cpp)
@@ -110,11 +171,9 @@ target_compile_options(wh_label_reference PRIVATE -DUNICODE -D_UNICODE -municode
 target_include_directories(wh_label_reference PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(wh_label_reference PRIVATE gdi32 user32)
 target_link_options(wh_label_reference PRIVATE ${WH_STATIC_LINK} -municode)
-add_test(NAME e2e_titles
-    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_titles.py
-            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
-            ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_label_reference>)
-wh_wine_test(e2e_titles)
+wh_e2e_test(titles test_titles.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+    ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_label_reference>)
 
 # A native helper that reports the cursor the X display really shows.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/xcursor
@@ -138,26 +197,18 @@ add_executable(wh_poke tests/e2e/poke.cpp)
 target_compile_options(wh_poke PRIVATE -DUNICODE -D_UNICODE -municode)
 target_include_directories(wh_poke PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(wh_poke PRIVATE ${WH_STATIC_LINK} -municode)
-add_test(NAME e2e_hotkeys
-    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_hotkeys.py
-            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
-            ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
-wh_wine_test(e2e_hotkeys)
-add_test(NAME e2e_reliability
-    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_reliability.py
-            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
-            ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
-wh_wine_test(e2e_reliability)
-add_test(NAME e2e_what_hides
-    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_what_hides.py
-            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
-            ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
-wh_wine_test(e2e_what_hides)
-add_test(NAME e2e_meant
-    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_meant.py
-            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
-            ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
-wh_wine_test(e2e_meant)
+wh_e2e_test(hotkeys test_hotkeys.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+    ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
+wh_e2e_test(reliability test_reliability.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+    ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
+wh_e2e_test(what_hides test_what_hides.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+    ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
+wh_e2e_test(meant test_meant.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+    ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
 
 # Long use, on the tool's window in process. CI runs a short one; scripts/soak.sh the full one.
 add_executable(win32_soak tests/soak/soak_tests.cpp tests/win32/win32_test_support.cpp

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs everything the build and the tests need on Debian 12. Safe to run again:
-# each step checks first and does nothing when its work is already done.
+# Installs everything the build and the tests need on Debian 12 or 13, and makes the Debian 13
+# root that the tests' second runtime (Wine 10) runs in. Safe to run again: each step checks
+# first and does nothing when its work is already done.
 set -eu
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -13,7 +14,18 @@ export DEBIAN_FRONTEND=noninteractive
 
 PACKAGES="mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix cmake ninja-build make \
  wine wine32 wine64 wine32-preloader wine64-preloader qemu-user-static fonts-wine xvfb xdotool x11-utils imagemagick locales fonts-wqy-microhei \
- googletest clang libclang-rt-14-dev python3 binutils-mingw-w64-i686 gcc libx11-dev libxfixes-dev"
+ googletest clang python3 binutils-mingw-w64-i686 gcc libx11-dev libxfixes-dev debootstrap"
+
+# clang's sanitizer runtime is packaged per LLVM version: the one of this release's clang (14 on
+# Debian 12, 19 on 13). It is read from the installed clang, or from the package lists.
+clang_major() {
+    { dpkg-query -W -f='Depends: ${Depends}\n' clang; apt-cache depends clang; } 2>/dev/null |
+        sed -n 's/.*Depends: clang-\([0-9][0-9]*\).*/\1/p' | head -n 1
+}
+[ -n "$(clang_major)" ] || apt-get update -qq
+major=$(clang_major)
+[ -n "$major" ] || { echo "setup: no clang in the package lists" >&2; exit 1; }
+PACKAGES="$PACKAGES libclang-rt-$major-dev"
 
 missing=""
 for p in $PACKAGES; do
@@ -54,15 +66,25 @@ done
 
 # Some machines (this sandbox among them) run a kernel that cannot execute 32-bit
 # x86 code. Wine's 32-bit side then runs under qemu's user-mode emulator instead.
+# The emulator is found by its path in each program's own root, so the Debian 13 root runs its
+# own (qemu 10): bookworm's qemu 7.2 spends more than ten minutes in Wine 10's first start,
+# committing and freeing the same pages. An earlier setup opened it once for every root (F).
+qemu_entry=/proc/sys/fs/binfmt_misc/wh-qemu-i386
+if [ -e "$qemu_entry" ] && grep -q '^flags:.*F' "$qemu_entry"; then
+    echo -1 >"$qemu_entry"
+fi
 if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
     if [ ! -e /proc/sys/fs/binfmt_misc/register ]; then
         mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
     fi
-    if [ ! -e /proc/sys/fs/binfmt_misc/wh-qemu-i386 ]; then
-        printf '%s' ':wh-qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+    if [ ! -e "$qemu_entry" ]; then
+        printf '%s' ':wh-qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:' \
             >/proc/sys/fs/binfmt_misc/register
     fi
     /lib/ld-linux.so.2 --version >/dev/null 2>&1 || { echo "setup: cannot run 32-bit x86 code" >&2; exit 1; }
 fi
+
+# The second runtime of the end-to-end tests: Wine 10 in a Debian 13 root, made once per machine.
+"$(dirname "$0")/../tests/wine/debian13-root.sh" >/dev/null
 
 echo "setup: ready"

@@ -16,10 +16,11 @@
 //   wh_probe tools                  every main window of the tool, by handle and process id
 //   wh_probe tool-windows           how many visible top-level windows the tool's process has
 //   wh_probe close <decimal hwnd>   posts WM_CLOSE to a window
-//   wh_probe dpi                    the DPI and DPI awareness of the tool's window, and the
-//                                   screen as this probe sees it
-// The probe is per-monitor DPI-aware where the system has that: every rectangle it prints is
-// in physical pixels, as a screenshot shows them.
+//   wh_probe dpi                    the DPI and DPI awareness of the tool's window
+//   wh_probe screen                 the DPI and the screen's size as this process sees them
+// The probe is per-monitor DPI-aware (v2) where the system has that: every rectangle it prints
+// is in physical pixels, as a screenshot shows them. wh_probe --dpi-unaware <command> runs the
+// command as a program that knows nothing of DPI; screen's dpi_aware=1 or 0 says which it is.
 // Exit code 1 also when there is no main window (or no close button); 2 on bad usage.
 #include "tests/e2e/dpi_awareness.h"
 #include "tests/e2e/probe_commands.h"
@@ -322,10 +323,18 @@ int ShowDpi() {
     }
     Out("awareness=" + std::to_string(aware));
     Out("v2=" + std::to_string(v2));
-    HDC screen = GetDC(nullptr);
-    Out("probe_dpi=" + std::to_string(GetDeviceCaps(screen, LOGPIXELSY)));
+    return 0;
+}
+
+// Whether this process became per-monitor DPI aware.
+bool g_dpiAware = false;
+
+int ShowScreen() {
+    Out(std::string("dpi_aware=") + (g_dpiAware ? "1" : "0"));
+    const HDC screen = GetDC(nullptr);
+    Out("dpi=" + std::to_string(GetDeviceCaps(screen, LOGPIXELSX)));
     ReleaseDC(nullptr, screen);
-    Out("screen=" + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
+    Out("screen=" + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "," +
         std::to_string(GetSystemMetrics(SM_CYSCREEN)));
     return 0;
 }
@@ -354,12 +363,18 @@ const Command kCommands[] = {
     {L"tool-windows", ShowToolWindows, nullptr, nullptr},
     {L"close", nullptr, PostClose, nullptr},
     {L"dpi", ShowDpi, nullptr, nullptr},
+    {L"screen", ShowScreen, nullptr, nullptr},
 };
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    BecomePerMonitorAware();
+    const bool unaware = argc > 1 && std::wcscmp(argv[1], L"--dpi-unaware") == 0;
+    if (unaware) {
+        --argc;
+        ++argv;
+    }
+    g_dpiAware = !unaware && BecomePerMonitorAware();
     const wchar_t* name = argc > 1 ? argv[1] : L"";
     for (const Command& c : kCommands) {
         if (std::wcscmp(c.name, name) != 0) {
@@ -375,8 +390,8 @@ int wmain(int argc, wchar_t** argv) {
             return c.two(argv[2], argv[3]);
         }
     }
-    Out("error=usage: wh_probe window|controls|focus|close-button|colours|wait-window "
-        "<s>|wait-gone <s>|capture|msgbox|win <hwnd>|at <x> <y>|tools|tool-windows|close "
-        "<hwnd>|dpi");
+    Out("error=usage: wh_probe [--dpi-unaware] window|controls|focus|close-button|colours|"
+        "wait-window <s>|wait-gone <s>|capture|msgbox|win <hwnd>|at <x> <y>|tools|tool-windows|"
+        "close <hwnd>|dpi|screen");
     return 2;
 }

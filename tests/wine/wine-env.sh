@@ -1,6 +1,7 @@
 #!/bin/sh
 # A private X display and Wine prefix for the tests, shared by every test of one run.
 #   wine-env.sh start         start Xvfb, make a fresh prefix with a 1024x768 virtual desktop
+#                             (WH_WINE_DPI: the prefix's DPI, e.g. 120 or 144; default 96)
 #   wine-env.sh run CMD ...   run CMD inside it (a .exe goes through wine); keeps CMD's exit code
 #   wine-env.sh stop          end the prefix's wineserver and the display
 # The state lives in $WH_WINE_STATE (default: build/wine-env beside this checkout).
@@ -53,9 +54,22 @@ start() {
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$state/wineboot.log" 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >>"$state/wineboot.log" 2>&1
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >>"$state/wineboot.log" 2>&1
+    # Wine links CJK faces behind its own Tahoma only by Windows file names (SIMSUN.TTC, MSYH.TTC,
+    # ...) that this system has none of. A Wine that loads its Tahoma (10 does, 8 cannot; see
+    # above) then draws the Chinese of captions and message boxes as empty boxes.
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
+        /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >>"$state/wineboot.log" 2>&1
+    if [ -n "${WH_WINE_DPI:-}" ]; then
+        # Wine reads the user's value first, the machine's when the user has none; both agree.
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$WH_WINE_DPI" /f \
+            >>"$state/wineboot.log" 2>&1
+        wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+            /v LogPixels /t REG_DWORD /d "$WH_WINE_DPI" /f >>"$state/wineboot.log" 2>&1
+    fi
     wineserver -w
-    printf 'DISPLAY=:%s\nWH_WINE_LANG=%s\n' "$n" "$LANG" >"$state/env"
-    echo "wine-env: display :$n, prefix $WINEPREFIX"
+    printf 'DISPLAY=:%s\nWH_WINE_LANG=%s\nWH_WINE_DPI=%s\n' "$n" "$LANG" "${WH_WINE_DPI:-96}" \
+        >"$state/env"
+    echo "wine-env: display :$n, prefix $WINEPREFIX, $(wine --version), ${WH_WINE_DPI:-96} dpi"
 }
 
 stop_env() {
@@ -76,7 +90,7 @@ stop_env() {
 run() {
     [ -f "$state/env" ] || { echo "wine-env: not started (wine-env.sh start)" >&2; exit 1; }
     . "$state/env"
-    export DISPLAY WH_WINE_LANG
+    export DISPLAY WH_WINE_LANG WH_WINE_DPI
     common_env
     export WH_WINE_STATE="$state"
     case "$1" in
