@@ -6,7 +6,6 @@ and the end of the session. Runs inside tests/wine/wine-env.sh.
 
     python3 test_what_hides.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor wh_poke.exe
 """
-import subprocess
 
 import e2e_support as support
 import test_hotkeys as hk
@@ -173,7 +172,7 @@ def run_owned_popup():
     pick.drag_onto(pick.client_centre(pick.LEFT), "Has a popup", "the window with a popup")
     hk.press("F1")
     check_both(target, rects, False, "F1 before the kill")
-    subprocess.run(["kill", "-9", str(tool.pid)], check=False)
+    tool.kill()  # SIGKILL: no clean-up of any kind runs
     tool.wait()
     ok(probe("wait-gone", "10")[0] == 0, "the killed tool's window is gone")
     for name, handle in (("the window", target.window), ("its popup", target.popup)):
