@@ -27,6 +27,7 @@ WindowHandle SysWindowFromPoint(int32_t x, int32_t y) {
 }
 
 int32_t SysGetWindowTextA(WindowHandle window, char* buffer, int32_t limit) {
+    System().log.push_back("GetWindowText " + std::to_string(window));
     auto it = System().windows.find(window);
     if (it == System().windows.end() || limit < 1) {
         return 0;
@@ -150,6 +151,9 @@ int32_t CurrentMouseY() {
 
 void ProcessPendingEvents() {
     System().log.push_back("ProcessPendingEvents");
+    if (System().onPendingEvents != nullptr) {
+        System().onPendingEvents();
+    }
 }
 
 void ShowMessageBox(const char* text, const char* caption) {

@@ -29,7 +29,7 @@ class MeantWindowTest : public HandlerTest {
 
 // Whatever differs, the tool finds that the handle names another window: F1
 // leaves it as it is and never remembers it, and neither F2, closing nor the
-// emergency shows it; the controls change as they do for a closed window.
+// emergency shows it; the user is told, and nothing is greyed.
 TEST_F(MeantWindowTest, AHandleGivenToAnotherWindowIsLeftAlone) {
     const struct {
         const char* differs;
@@ -52,7 +52,8 @@ TEST_F(MeantWindowTest, AHandleGivenToAnotherWindowIsLeftAlone) {
             EXPECT_EQ(Visible(kA), newIsVisible);
             EXPECT_FALSE(System().windows[kA].marked);
             EXPECT_FALSE(IsRememberedHidden(kA));
-            EXPECT_EQ(Prop(kButton1, kPropDisabled), 1);
+            EXPECT_TRUE(Logged("MessageBox 选中的窗口已经关闭，请重新选取窗口。 / 信息："));
+            EXPECT_EQ(Prop(kButton1, kPropDisabled), 0);
             for (void (*show)() : {ShowTarget, OnMainWindowClosing}) {
                 show();
                 EXPECT_EQ(Visible(kA), newIsVisible);

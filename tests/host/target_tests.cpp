@@ -7,6 +7,8 @@
 namespace {
 
 constexpr WindowHandle kA = 0x10010, kB = 0x20020;
+// The fake's ControlHandle of the cross-hair box.
+constexpr WindowHandle kPictureBoxHandle = kPictureBox1 & 0xFFFF;
 
 // Every way the tool shows again what it hid (the end of the session runs the closing handler).
 const struct {
@@ -358,9 +360,143 @@ TEST_F(TargetTest, ShiftPicksTheWholeWindow) {
         OnPickMove(1, 1, c.keys);
         EXPECT_EQ(System().outlined, static_cast<WindowHandle>(std::stoul(c.stored)))
             << "under " << c.under << " keys " << c.keys;
-        OnPickRelease(1, 1, 0);
+        OnPickRelease(1, 1, c.keys);
         EXPECT_EQ(Stored(), c.stored) << "under " << c.under << " keys " << c.keys;
         EXPECT_EQ(Caption(), c.shown) << "under " << c.under << " keys " << c.keys;
+    }
+}
+
+// Shift pressed or let go during the drag counts at once (the window layer
+// raises a move for it) and at the release, whatever the last move saw.
+TEST_F(TargetTest, ShiftCountsWhenItChanges) {
+    constexpr WindowHandle kButton = 0x50050;
+    System().windows[kButton] = {130, 80, 180, 100, "OK", true, kA};
+    System().underPointer = kButton;
+    const struct {
+        const char* how;
+        int32_t moveKeys, changedKeys;
+        std::string shown;
+    } cases[] = {
+        {"pressed", 0, kKeyShift, "Window A"},
+        {"let go", kKeyShift, 0, "OK"},
+    };
+    for (const auto& c : cases) {
+        OnPickPress(1, 1, 0);
+        OnPickMove(1, 1, c.moveKeys);
+        OnPickMove(1, 1, c.changedKeys); // the key's own event, with no move
+        EXPECT_EQ(Caption(), c.shown) << "Shift " << c.how << ", during the drag";
+        OnPickMove(1, 1, c.moveKeys);
+        OnPickRelease(1, 1, c.changedKeys); // changed again before the release
+        EXPECT_EQ(Caption(), c.shown) << "Shift " << c.how << ", at the release";
+        EXPECT_EQ(System().outlined, 0u) << "Shift " << c.how;
+    }
+}
+
+// However the drag ends, the outline and the capture go with it; the target is
+// what the last move found, except for Esc, which keeps the one from before.
+TEST_F(TargetTest, EveryEndOfADragLeavesNoOutlineNorCapture) {
+    const struct {
+        const char* how;
+        void (*end)();
+        std::string stored, shown;
+    } ends[] = {
+        {"release", [] { OnPickRelease(1, 1, 0); }, "131104", "Window B"},
+        {"Esc", OnPickCancel, "65552", "Window A"},
+        {"F3", ToggleToolWindow, "131104", "Window B"},
+        {"F2", ShowTarget, "131104", "Window B"},
+        {"capture lost",
+         [] {
+             System().capture = 0x70070; // another window took it
+             OnPickCaptureLost();
+         },
+         "131104", "Window B"},
+    };
+    for (const auto& e : ends) {
+        System().properties[{kWindowRecordId, kPropVisible}] = 1;
+        Pick(kA);
+        OnPickPress(1, 1, 0);
+        System().underPointer = kB;
+        OnPickMove(1, 1, 0);
+        EXPECT_EQ(System().outlined, kB) << e.how;
+        e.end();
+        EXPECT_EQ(PickActive, 0) << e.how;
+        EXPECT_EQ(System().outlined, 0u) << e.how;
+        EXPECT_NE(System().capture, kPictureBoxHandle) << e.how;
+        EXPECT_EQ(Value(kPropPicture), CrossHairCursor) << e.how;
+        EXPECT_EQ(Stored(), e.stored) << e.how;
+        EXPECT_EQ(Caption(), e.shown) << e.how;
+        OnPickRelease(1, 1, 0); // the button's own release, after the end
+        EXPECT_EQ(Stored(), e.stored) << e.how << ", then the release";
+    }
+}
+
+// Esc puts back the target from before the press: nothing picked, a hidden
+// window (which closing still shows), or no window at all.
+TEST_F(TargetTest, EscKeepsTheTargetFromBeforeThePress) {
+    const struct {
+        const char* before;
+        void (*make)();
+        std::string stored, shown;
+    } cases[] = {
+        {"nothing picked", [] {}, "", ""},
+        {"A hidden",
+         [] {
+             Pick(kA);
+             HideTarget();
+         },
+         "65552", "Window A"},
+        {"no window", [] { Pick(0); }, "0", ""},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        OnPickPress(1, 1, 0);
+        System().underPointer = kB;
+        OnPickMove(1, 1, kKeyShift);
+        OnPickCancel();
+        EXPECT_EQ(Stored(), c.stored) << c.before;
+        EXPECT_EQ(Caption(), c.shown) << c.before;
+        OnMainWindowClosing();
+        EXPECT_TRUE(Visible(kA)) << c.before << ": closing shows A";
+        ShowTarget();
+    }
+}
+
+// A quick click: the release is already queued when the press is handled.
+TEST_F(TargetTest, AReleaseQueuedWithThePressLeavesNothingCaptured) {
+    Pick(kA);
+    System().onPendingEvents = [] { OnPickRelease(1, 1, 0); };
+    OnPickPress(1, 1, 0);
+    System().onPendingEvents = nullptr;
+    EXPECT_EQ(PickActive, 0);
+    EXPECT_EQ(System().capture, 0u);
+    EXPECT_EQ(Stored(), "65552") << "a pick without a move keeps the target";
+    HideTarget();
+    EXPECT_FALSE(Visible(kA));
+}
+
+// F1 that would hide nothing says so and greys nothing; no title is read from 0.
+TEST_F(TargetTest, F1WithNoWindowToHideSaysSo) {
+    const struct {
+        const char* what;
+        void (*make)();
+        const char* message;
+    } cases[] = {
+        {"no window at the point", [] { Pick(0); }, "没有指定窗口"},
+        {"a window closed since",
+         [] {
+             Pick(kB);
+             System().windows.erase(kB);
+         },
+         "选中的窗口已经关闭，请重新选取窗口。"},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        EXPECT_FALSE(Logged("GetWindowText 0")) << c.what;
+        System().log.clear();
+        HideTarget();
+        EXPECT_TRUE(Logged(std::string("MessageBox ") + c.message + " / 信息：")) << c.what;
+        EXPECT_EQ(Prop(kEditBox1, kPropDisabled), 0) << c.what;
+        EXPECT_EQ(Prop(kButton1, kPropDisabled), 0) << c.what;
     }
 }
 
