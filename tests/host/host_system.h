@@ -10,7 +10,7 @@
 
 struct FakeWindow {
     int32_t left, top, right, bottom;
-    std::string title;
+    std::u16string title;
     bool visible = true;
     WindowHandle parent = 0; // a child's place is in its parent's client coordinates
     WindowHandle owner = 0;  // a top-level window's owner

@@ -24,8 +24,8 @@ class TargetTest : public HandlerTest {
   protected:
     void SetUp() override {
         HandlerTest::SetUp();
-        System().windows[kA] = {100, 50, 400, 250, "Window A"};
-        System().windows[kB] = {10, 20, 30, 40, "Window B"};
+        System().windows[kA] = {100, 50, 400, 250, u"Window A"};
+        System().windows[kB] = {10, 20, 30, 40, u"Window B"};
     }
     static std::string Stored() {
         const char* t = Element<Text>(TargetHandleText, 1);
@@ -37,31 +37,61 @@ class TargetTest : public HandlerTest {
     }
 };
 
-TEST_F(TargetTest, APickStoresTheHandleAsDecimalAndShowsTheTitle) {
-    const std::string longTitle(300, 'x');
-    std::string gbkTitle = "a"; // a, then 127 x 中: the limit cuts the last one in half
-    for (int k = 0; k < 127; ++k) {
-        gbkTitle += "\xD6\xD0";
+std::string Repeat(const std::string& text, int times) {
+    std::string all;
+    for (int k = 0; k < times; ++k) {
+        all += text;
     }
+    return all;
+}
+
+std::u16string Repeat(const std::u16string& text, int times) {
+    std::u16string all;
+    for (int k = 0; k < times; ++k) {
+        all += text;
+    }
+    return all;
+}
+
+// The title box shows the title in Unicode (UTF-8 to the window layer), cut
+// where 254 bytes of the code page end, at whole characters.
+TEST_F(TargetTest, APickStoresTheHandleAsDecimalAndShowsTheTitle) {
+    const std::u16string x254(254, u'x');
     const struct {
+        const char* what;
         WindowHandle handle;
-        std::string title, stored, shown;
+        std::u16string title;
+        std::string stored, shown;
     } cases[] = {
-        {kA, "Notepad", "65552", "Notepad"},
-        {kB, "\xD6\xD0\xCE\xC4", "131104", "\xD6\xD0\xCE\xC4"}, // 中文 in code page 936
-        {0x30030, "", "196656", ""},
-        {0x40040, longTitle, "262208", longTitle.substr(0, 254)},
-        {0x60060, gbkTitle, "393312", gbkTitle.substr(0, 253)},
-        {0x80000010u, "top bit", "-2147483632", "top bit"},
-        {0, "", "0", ""}, // no window at the point
+        {"ASCII", kA, u"Notepad", "65552", "Notepad"},
+        {"Chinese", kB, u"中文", "131104", "中文"},
+        {"empty", 0x30030, u"", "196656", ""},
+        {"300 ASCII", 0x40040, std::u16string(300, u'x'), "262208", std::string(254, 'x')},
+        // a, then 127 x 中: the 128th character would end past 254 bytes
+        {"255 bytes of 936", 0x60060, u"a" + Repeat(u"中", 127), "393312", "a" + Repeat("中", 126)},
+        {"top bit", 0x80000010u, u"top bit", "-2147483632", "top bit"},
+        {"emoji", 0x70070, u"Party \U0001F389 time", "458864", "Party \U0001F389 time"},
+        {"Arabic", 0x70080, u"مرحبا بالعالم", "458880", "مرحبا بالعالم"},
+        {"right-to-left mark", 0x70090, u"abc\u200Fdef", "458896", "abc\u200Fdef"},
+        // The pair would end past the limit: both halves go.
+        {"a pair at the cut", 0x700A0, x254 + u"\U0001F600", "458912", std::string(254, 'x')},
+        {"a pair within the cut", 0x700B0, x254.substr(1) + u"\U0001F600", "458928",
+         std::string(253, 'x') + "\U0001F600"},
+        {"300 emoji, one byte each", 0x700C0, Repeat(u"\U0001F600", 300), "458944",
+         Repeat("\U0001F600", 254)},
+        {"a lone high half", 0x700D0,
+         u"a\xD800"
+         u"z",
+         "458960", "a\uFFFDz"},
+        {"no window at the point", 0, u"", "0", ""},
     };
     for (const auto& c : cases) {
         if (c.handle != 0) {
             System().windows[c.handle] = {0, 0, 10, 10, c.title};
         }
         Pick(c.handle);
-        EXPECT_EQ(Stored(), c.stored) << "title " << c.title.size() << " bytes";
-        EXPECT_EQ(Caption(), c.shown) << "title " << c.title.size() << " bytes";
+        EXPECT_EQ(Stored(), c.stored) << c.what;
+        EXPECT_EQ(Caption(), c.shown) << c.what;
     }
 }
 
@@ -147,7 +177,7 @@ TEST_F(TargetTest, AHiddenWindowCarriesTheMarkUntilItIsShown) {
 
 TEST_F(TargetTest, AChildOfAnotherProgramKeepsItsPlaceInItsParent) {
     constexpr WindowHandle kChild = 0x50050;
-    System().windows[kChild] = {130, 80, 180, 100, "OK", true, kA}; // inside A at (30, 30)
+    System().windows[kChild] = {130, 80, 180, 100, u"OK", true, kA}; // inside A at (30, 30)
     Pick(kChild);
     HideTarget();
     EXPECT_TRUE(Logged("SetWindowPos 327760 after 0 30,30 50x20 flags 16512"));
@@ -341,8 +371,8 @@ TEST_F(TargetTest, TheOutlineLiesOnTheVisibleFrameAtEveryScale) {
 // Shift takes the top-level window that holds the control under the pointer.
 TEST_F(TargetTest, ShiftPicksTheWholeWindow) {
     constexpr WindowHandle kButton = 0x50050, kInner = 0x60060;
-    System().windows[kButton] = {130, 80, 180, 100, "OK", true, kA};
-    System().windows[kInner] = {140, 85, 150, 95, "", true, kButton};
+    System().windows[kButton] = {130, 80, 180, 100, u"OK", true, kA};
+    System().windows[kInner] = {140, 85, 150, 95, u"", true, kButton};
     const struct {
         WindowHandle under;
         int32_t keys;
@@ -370,7 +400,7 @@ TEST_F(TargetTest, ShiftPicksTheWholeWindow) {
 // raises a move for it) and at the release, whatever the last move saw.
 TEST_F(TargetTest, ShiftCountsWhenItChanges) {
     constexpr WindowHandle kButton = 0x50050;
-    System().windows[kButton] = {130, 80, 180, 100, "OK", true, kA};
+    System().windows[kButton] = {130, 80, 180, 100, u"OK", true, kA};
     System().underPointer = kButton;
     const struct {
         const char* how;
@@ -507,11 +537,11 @@ class OwnedPopupTest : public TargetTest {
     static constexpr WindowHandle kDialog = 0x70070, kPalette = 0x80080, kHiddenPopup = 0x90090;
     void SetUp() override {
         TargetTest::SetUp();
-        System().windows[kDialog] = {150, 100, 250, 180, "Find"};
+        System().windows[kDialog] = {150, 100, 250, 180, u"Find"};
         System().windows[kDialog].owner = kA;
-        System().windows[kPalette] = {420, 60, 480, 200, "Tools"};
+        System().windows[kPalette] = {420, 60, 480, 200, u"Tools"};
         System().windows[kPalette].owner = kDialog;
-        System().windows[kHiddenPopup] = {0, 0, 10, 10, "Hidden"};
+        System().windows[kHiddenPopup] = {0, 0, 10, 10, u"Hidden"};
         System().windows[kHiddenPopup].owner = kA;
         System().windows[kHiddenPopup].visible = false;
     }
@@ -556,7 +586,7 @@ TEST_F(OwnedPopupTest, ThePopupsOfTheTargetGoAndComeBackWithIt) {
 
 TEST_F(OwnedPopupTest, APopupOrAChildTargetGoesAlone) {
     constexpr WindowHandle kButton = 0x50050;
-    System().windows[kButton] = {130, 80, 180, 100, "OK", true, kA};
+    System().windows[kButton] = {130, 80, 180, 100, u"OK", true, kA};
     for (WindowHandle target : {kDialog, kButton}) {
         Pick(target);
         HideTarget();
@@ -572,7 +602,7 @@ TEST_F(OwnedPopupTest, APopupOpenedWhileTheTargetIsHiddenIsLeftAlone) {
     Pick(kA);
     HideTarget();
     constexpr WindowHandle kLater = 0xA00A0;
-    System().windows[kLater] = {0, 0, 10, 10, "Save?"};
+    System().windows[kLater] = {0, 0, 10, 10, u"Save?"};
     System().windows[kLater].owner = kA;
     HideTarget(); // F1 again while the target is hidden
     EXPECT_TRUE(Visible(kLater));
