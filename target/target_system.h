@@ -8,10 +8,11 @@
 using WindowHandle = uint32_t;
 
 WindowHandle SysWindowFromPoint(int32_t x, int32_t y);
-int32_t SysGetWindowTextA(WindowHandle window, char* buffer, int32_t limit);
-// A lead byte of a double-byte character in the system's ANSI code page (in
-// 936: 0x81 to 0xFE); none in a single-byte code page such as 1252.
-bool SysIsLeadByte(uint8_t byte);
+// The window's title in UTF-16, up to `limit` units with the end; the units read.
+int32_t SysGetWindowTitle(WindowHandle window, char16_t* buffer, int32_t limit);
+// The bytes `units` of UTF-16 take in the system's ANSI code page (in 936, two
+// for a Chinese character; one "?" for a character it cannot hold).
+int32_t SysAnsiLength(const char16_t* text, int32_t units);
 void SysSetCapture(WindowHandle window);
 void SysReleaseCapture();
 void SysGetWindowRect(WindowHandle window, TargetRectangle* rect);

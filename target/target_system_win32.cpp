@@ -12,12 +12,13 @@ WindowHandle SysWindowFromPoint(int32_t x, int32_t y) {
     return WindowHandleOf(WindowFromPoint(at));
 }
 
-int32_t SysGetWindowTextA(WindowHandle window, char* buffer, int32_t limit) {
-    return GetWindowTextA(Hwnd(window), buffer, limit);
+int32_t SysGetWindowTitle(WindowHandle window, char16_t* buffer, int32_t limit) {
+    return GetWindowTextW(Hwnd(window), reinterpret_cast<wchar_t*>(buffer), limit);
 }
 
-bool SysIsLeadByte(uint8_t byte) {
-    return IsDBCSLeadByteEx(CP_ACP, byte) != 0;
+int32_t SysAnsiLength(const char16_t* text, int32_t units) {
+    return WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(text), units, nullptr, 0,
+                               nullptr, nullptr);
 }
 
 void SysSetCapture(WindowHandle window) {

@@ -17,8 +17,8 @@ struct DimArray;
 
 int32_t ReadProperty(int32_t windowId, int32_t recordId, int32_t property);
 void WriteProperty(int32_t windowId, int32_t recordId, int32_t property, int32_t value);
-// Texts are copied; null is the empty text. A label's caption is ANSI text (it
-// shows another window's title); a button's is UTF-8, as the program's own texts are.
+// Texts are copied; null is the empty text. Captions are UTF-8: a label's is
+// another window's title in Unicode, a button's the program's own text.
 void WriteProperty(int32_t windowId, int32_t recordId, int32_t property, const char* text);
 // Byte values (ByteSet) are copied; null is the empty value.
 void WriteProperty(int32_t windowId, int32_t recordId, int32_t property, const DimArray* bytes);

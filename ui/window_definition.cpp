@@ -63,6 +63,7 @@ const EventBinding kBindings[] = {
     {kPictureBox1, EventKind::MouseMove, nullptr, OnPickMove, nullptr},
     // Losing the capture ends a pick as a release would.
     {kPictureBox1, EventKind::CaptureLost, OnPickCaptureLost, nullptr, nullptr},
+    {kPictureBox1, EventKind::DragCancelled, OnPickCancel, nullptr, nullptr},
 };
 
 const WindowDefinition kMainDefinition = {

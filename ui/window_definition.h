@@ -15,6 +15,7 @@ enum class EventKind : uint8_t {
     LeftButtonUp,
     MouseMove,
     CaptureLost,    // the mouse capture was taken away from the control
+    DragCancelled,  // Esc while the control holds the mouse capture
     Loading,        // the window is about to be created
     SessionEnds,    // the session ends and will end the process without destroying the window
     SessionQueried, // the system asks every program whether the session may end

@@ -33,3 +33,5 @@ void OnPickMove(int32_t x, int32_t y, int32_t keyState);
 void OnPickRelease(int32_t x, int32_t y, int32_t keyState);
 // The pick's mouse capture was taken away before the release.
 void OnPickCaptureLost();
+// Esc during the drag: the target stays what it was before the press.
+void OnPickCancel();

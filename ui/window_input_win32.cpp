@@ -37,6 +37,12 @@ void RaiseMouseEvent(const ControlState& control, EventKind event, LPARAM lParam
     }
 }
 
+// The control of this window that holds the mouse capture (a drag), if any.
+ControlState* DraggingControl() {
+    HWND capture = GetCapture();
+    return capture != nullptr && IsProgramWindow(capture) ? ControlOf(capture) : nullptr;
+}
+
 bool CanTakeFocus(HWND hwnd) {
     return hwnd != nullptr && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
 }
@@ -170,13 +176,36 @@ void OnMainSetFocus() {
     FocusFirstButton();
 }
 
+void OnMainActivateApp(bool active) {
+    // A drag does not outlive the tool's time in the foreground: the capture
+    // goes, and its loss ends the drag.
+    if (!active && DraggingControl() != nullptr) {
+        ReleaseCapture();
+    }
+}
+
 bool PreTranslateProgramMessage(MSG* msg) {
-    if (msg->message != WM_KEYDOWN || !IsProgramWindow(msg->hwnd)) {
+    const bool keyDown = msg->message == WM_KEYDOWN;
+    if ((!keyDown && msg->message != WM_KEYUP) || !IsProgramWindow(msg->hwnd)) {
+        return false;
+    }
+    ControlState* dragging = DraggingControl();
+    // Shift changes what a drag picks: it counts at once, without a move.
+    if (msg->wParam == VK_SHIFT && dragging != nullptr) {
+        RaiseMouseEvent(*dragging, EventKind::MouseMove, dragging->lastMouse);
+        return true;
+    }
+    if (!keyDown) {
         return false;
     }
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool alt = GetKeyState(VK_MENU) < 0;
+    // Esc in the middle of a drag undoes the drag, not the tool.
+    if (msg->wParam == VK_ESCAPE && dragging != nullptr) {
+        RaisePlainEvent(dragging->row->recordId, EventKind::DragCancelled);
+        return true;
+    }
     if (msg->wParam == VK_ESCAPE && !ctrl && !shift && !alt &&
         g_window.definition->window->escCloses) {
         SendMessageW(g_window.hwnd, WM_CLOSE, 0, 0);

@@ -17,6 +17,9 @@ void OnButtonEnable(ControlState& control, bool enabled);
 // first button that can take it.
 void OnMainSetFocus();
 
+// The tool left the foreground (or came to it).
+void OnMainActivateApp(bool active);
+
 // The look at a queued message before it is dispatched: true when it was
-// consumed (Esc, Tab, Shift+Tab).
+// consumed (Esc, Tab, Shift+Tab, Shift during a drag).
 bool PreTranslateProgramMessage(MSG* msg);

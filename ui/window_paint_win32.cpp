@@ -10,8 +10,8 @@ void PaintLabel(HWND hwnd, const ControlState& control) {
     GetClientRect(hwnd, &client);
     UniqueBrush back(CreateSolidBrush(ResolveColour(control.row->backColour)));
     FillRect(paint.dc(), &client, back.get());
-    wchar_t text[512];
-    const int length = GetWindowTextW(hwnd, text, 512);
+    wchar_t text[kLabelCaptionLength];
+    const int length = GetWindowTextW(hwnd, text, kLabelCaptionLength);
     if (length > 0) {
         SelectedObject font(paint.dc(), ProgramFont());
         SetBkMode(paint.dc(), TRANSPARENT);

@@ -153,6 +153,9 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENDSESSION:
         OnMainEndSession(wParam != 0, (static_cast<DWORD>(lParam) & ENDSESSION_CLOSEAPP) != 0);
         return 0;
+    case WM_ACTIVATEAPP:
+        OnMainActivateApp(wParam != 0);
+        break;
     case WM_DPICHANGED:
         OnMainDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;

@@ -8,7 +8,6 @@
 #include "ui/images.h"
 #include "ui/window_state_win32.h"
 
-#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -38,20 +37,18 @@ void WriteMousePointer(ControlState& control, const DimArray* value) {
     SetCursorPos(at.x, at.y);
 }
 
+// UTF-8: a title in Unicode, as its window has it.
 void WriteLabelCaption(ControlState& control, const char* text) {
+    wchar_t wide[kLabelCaptionLength];
+    Widen(text, wide, kLabelCaptionLength);
     // A drag writes the caption on every move: the same text again would only
     // repaint the label.
-    const uint32_t length = TextLength(text);
-    char current[300];
-    if (length < sizeof current - 1 &&
-        static_cast<uint32_t>(GetWindowTextA(control.hwnd, current, sizeof current)) == length &&
-        std::memcmp(current, text == nullptr ? "" : text, length) == 0) {
+    wchar_t current[kLabelCaptionLength];
+    GetWindowTextW(control.hwnd, current, kLabelCaptionLength);
+    if (std::wcscmp(current, wide) == 0) {
         return;
     }
-    // ANSI, as the text came from another window's GetWindowTextA.
-    Text copy = MakeText(text, length);
-    SetWindowTextA(control.hwnd, copy);
-    FreeBlock(copy);
+    SetWindowTextW(control.hwnd, wide);
     InvalidateRect(control.hwnd, nullptr, FALSE);
 }
 

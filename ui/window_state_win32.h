@@ -10,6 +10,8 @@
 constexpr int kMaxControls = 8;
 // The characters of a button's caption that are written and drawn, with the end.
 constexpr int kButtonCaptionLength = 128;
+// The characters of a label's caption (a window's title), with the end.
+constexpr int kLabelCaptionLength = 512;
 
 struct ControlState {
     const ControlRow* row = nullptr;

@@ -7,6 +7,7 @@
 //   wh_probe wait-window <seconds>  exit 0 once the main window exists and is visible, else 1
 //   wh_probe wait-gone <seconds>    exit 0 once there is no main window, else 1
 //   wh_probe capture                the mouse capture of the tool's GUI thread
+//   wh_probe keys                   whether Shift, Ctrl and Alt are down, as the system has them
 //   wh_probe msgbox                 the tool's message box (#32770), and whether the tool is
 //                                   topmost
 //   wh_probe win <decimal hwnd>     any window: whether it exists, is visible, its rect, title
@@ -239,6 +240,14 @@ int ShowCapture() {
     return 0;
 }
 
+// xdotool can lose a key's release after a button's: the system then holds it.
+int ShowKeys() {
+    Out(std::string("shift=") + (GetAsyncKeyState(VK_SHIFT) < 0 ? "1" : "0"));
+    Out(std::string("control=") + (GetAsyncKeyState(VK_CONTROL) < 0 ? "1" : "0"));
+    Out(std::string("alt=") + (GetAsyncKeyState(VK_MENU) < 0 ? "1" : "0"));
+    return 0;
+}
+
 // The topmost flag is read at the same moment, as it is meant to change while the box is open.
 int ShowMessageBoxFacts() {
     HWND tool = MainWindow();
@@ -356,6 +365,7 @@ const Command kCommands[] = {
     {L"wait-window", nullptr, WaitForWindow, nullptr},
     {L"wait-gone", nullptr, WaitForGone, nullptr},
     {L"capture", ShowCapture, nullptr, nullptr},
+    {L"keys", ShowKeys, nullptr, nullptr},
     {L"msgbox", ShowMessageBoxFacts, nullptr, nullptr},
     {L"win", nullptr, ShowAnyWindow, nullptr},
     {L"at", nullptr, nullptr, ShowAt},
@@ -391,7 +401,7 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     Out("error=usage: wh_probe [--dpi-unaware] window|controls|focus|close-button|colours|"
-        "wait-window <s>|wait-gone <s>|capture|msgbox|win <hwnd>|at <x> <y>|tools|tool-windows|"
-        "close <hwnd>|dpi|screen");
+        "wait-window <s>|wait-gone <s>|capture|keys|msgbox|win <hwnd>|at <x> <y>|tools|"
+        "tool-windows|close <hwnd>|dpi|screen");
     return 2;
 }

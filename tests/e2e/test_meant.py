@@ -10,7 +10,7 @@ import e2e_support as support
 import test_hotkeys as hk
 import test_pick as pick
 from e2e_support import (Target, caller_line, check_window, kill_tool, mark_of, ok, probe,
-                         start_tool, unmarked, wait_mark, win)
+                         start_tool, unmarked, wait_mark, wait_value, win)
 
 
 def seen(mark):
@@ -24,7 +24,7 @@ def program(verb, handle, label):
 
 def run_reused_handle():
     """A picked window closes and another program's new window gets its handle: F1 and F2 leave
-    the new window as it is, and the controls change as for a closed window."""
+    the new window as it is; F1 says the picked window has gone and greys nothing."""
     old = Target(pick.LEFT, "旧窗口")
     tool = start_tool()
     if tool is None or old.window is None:
@@ -39,7 +39,13 @@ def run_reused_handle():
         return
     rect = win(new.window).get("rect")
     hk.press("F1")
-    pick.check_enabled("0", "F1 on the reused handle")
+    box = wait_value(pick.message_box, lambda facts: facts.get("box") == "1")
+    ok(box.get("box_text") == pick.PICKED_GONE, "F1 on the reused handle: the box says %r"
+       % box.get("box_text"))
+    pick.check_enabled("1", "F1 on the reused handle")
+    if box.get("box") == "1":
+        hk.close_box()
+        hk.wait_boxes("0", "after OK")
     check_window("the new window", new.window, True, rect, "F1 on the reused handle")
     ok(unmarked(mark_of(new.window)), "F1 left no mark on the new window: %s" % mark_of(new.window))
     program("program-hides", new.window, "its program hides the new window")

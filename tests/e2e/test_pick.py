@@ -24,6 +24,7 @@ LOW = (20, 490, 320, 220)
 
 DRAG_STEPS = 12
 NO_PICK = "0x00000000"
+PICKED_GONE = "选中的窗口已经关闭，请重新选取窗口。"
 
 
 # --- the targets -------------------------------------------------------------------------------
@@ -308,16 +309,22 @@ def run_hide_show_and_an_ended_target():
     gone = wait_value(lambda: win(b.window), lambda facts: facts.get("exists") == "0")
     ok(gone.get("exists") == "0", "B's window ended with its program: exists=%s"
        % gone.get("exists"))
-    for button, state, label in ((BUTTON1, "0", "按钮1"), (BUTTON2, "1", "按钮2")):
+    # 按钮1 says that the window has gone and greys nothing; 按钮2 does nothing.
+    for button, box_text, label in ((BUTTON1, PICKED_GONE, "按钮1"), (BUTTON2, None, "按钮2")):
         click_control(button)
-        check_enabled(state, label + " with an ended target")
+        want = "1" if box_text else "0"
+        box = wait_value(message_box, lambda facts: facts.get("box") == want)
+        ok(box.get("box") == want and box.get("box_text") == box_text,
+           "%s with an ended target: box=%s %r, expected %s %r"
+           % (label, box.get("box"), box.get("box_text"), want, box_text))
+        check_enabled("1", label + " with an ended target")
         facts = probe_facts("window")
         ok(facts.get("exists") == "1" and facts.get("responding") == "1",
            "%s with an ended target: the tool exists %s and answers %s"
            % (label, facts.get("exists"), facts.get("responding")))
-        box = message_box()
-        ok(box.get("box") == "0", "%s with an ended target opens no box: box=%s"
-           % (label, box.get("box")))
+        if box.get("box") == "1":
+            click(*numbers(box["box_ok"]))
+            wait_value(message_box, lambda facts: facts.get("box") == "0")
     check_window("A", a.window, True, rect, "A after the ended target")
     a.close()
 

@@ -222,12 +222,23 @@ def run_target_program_ends():
     target.kill()
     code, _ = probe("wait-gone", "1")  # the tool's window stays
     ok(code == 1, "the tool's window is still there after the target ended")
-    # Each key is seen handled by the controls it switches, then nothing else happened.
-    for key, enabled in (("F2", "1"), ("F1", "0"), ("F2", "1")):
+    # Each key is seen handled by the controls it switches or by F1's box saying the window has
+    # gone, then nothing else happened.
+    for key in ("F2", "F1", "F2"):
         xdotool("key", key)
-        pick.check_enabled(enabled, key + " after the target ended")
-        check_no_box(key + " after the target ended")
-        check_tool_answers(key + " after the target ended")
+        label = key + " after the target ended"
+        if key == "F1":
+            box = wait_value(pick.message_box, lambda facts: facts.get("box") == "1")
+            ok(box.get("box_text") == pick.PICKED_GONE, "%s: the box says %r"
+               % (label, box.get("box_text")))
+            pick.check_enabled("1", label)
+            if box.get("box") == "1":
+                hk.close_box()
+                hk.wait_boxes("0", label + ", after OK")
+        else:
+            pick.check_enabled("1", label)
+        check_no_box(label)
+        check_tool_answers(label)
 
     # A pick in progress over a window whose program ends under it.
     other = hk.Placed(pick.RIGHT, "ends under the pick")

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Titles as 编辑框1 shows them after a real pick with the real WindowHider.exe under Wine: a "&"
 drawn as a character, the label's pixels compared with wh_label_reference.exe's drawing of the
-same text; and a title of 255 bytes in code page 936 whose last character GetWindowTextA cuts in
-half, shown without the half. Runs inside tests/wine/wine-env.sh, whose locale gives code page
+same text; a title of 255 bytes in code page 936 whose last character would be cut in half, shown
+without the half; and titles the code page cannot hold (an emoji, Arabic, a right-to-left mark)
+shown whole. Runs inside tests/wine/wine-env.sh, whose locale gives code page
 936.
 
     python3 test_titles.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor \\
@@ -50,6 +51,26 @@ def reference(rect, text):
             for name, value in drawn.items() if name in ("noprefix", "prefix")}
 
 
+def check_label_drawn(title, label):
+    """编辑框1's pixels on the screen are the title drawn as the label draws it (DT_NOPREFIX);
+    returns the two reference drawings."""
+    line = support.caller_line()
+    rect = label_client()
+    area = (rect[2] - rect[0]) * (rect[3] - rect[1])
+    drawn = reference(rect, title)
+    plain = drawn.get("noprefix", [])
+    if not ok(len(plain) == area, "%s: wh_label_reference drew %d pixels, the label's client %s "
+              "holds %d" % (label, len(plain), rect, area), line):
+        return drawn
+    shot = wait_value(Shot, lambda s: s.pixels_in(rect) == plain)
+    found = shot.pixels_in(rect)
+    if not ok(found == plain, "%s: 编辑框1 on the screen at %s matches the title drawn by "
+              "wh_label_reference: %d of %d pixels differ" % (label, rect, differing(found, plain),
+                                                              area), line):
+        shot.save_crop(rect, "titles_" + label.replace(" ", "_"), 4)
+    return drawn
+
+
 def run_ampersand():
     """A "&" in a title is drawn, not taken for a mnemonic that underlines the next letter."""
     title = "Tom & Jerry"
@@ -95,9 +116,32 @@ def run_cut_character():
     target.close()
 
 
+def run_unicode_titles():
+    """Titles with characters outside code page 936 are shown whole, in Unicode: read back from
+    编辑框1 with WM_GETTEXT from another process, and on the screen."""
+    titles = [
+        ("an emoji", "Party \U0001F389 time"),
+        ("Arabic", "Arabic: مرحبا بالعالم"),
+        ("a right-to-left mark", "Report\u200f (draft) \u202bשלום\u202c"),
+    ]
+    for label, title in titles:
+        target = Target(pick.LEFT, title)
+        if target.window is None:
+            continue
+        has = win(target.window).get("caption")
+        ok(has == title, "%s: the target's title is %r, expected %r" % (label, has, title))
+        pick.drag_onto(pick.client_centre(pick.LEFT), title, label)
+        found = pick.caption_of_edit()
+        ok(found == title, "%s: 编辑框1 answers WM_GETTEXT with %r (%d characters), expected %r"
+           % (label, found, len(found or ""), title))
+        check_label_drawn(title, label)
+        target.close()
+
+
 RUNS = [
     ("a title with &", run_ampersand),
     ("a title cut in its last character", run_cut_character),
+    ("titles outside the code page", run_unicode_titles),
 ]
 
 

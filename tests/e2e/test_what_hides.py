@@ -81,13 +81,15 @@ def check_outline_gone(before, points, label, tool_running=True):
 
 
 def run_outline_ends():
-    """The outline during a drag, and gone again after the release, a lost capture and Esc."""
+    """The outline during a drag, and gone again after the release, a lost capture and Esc,
+    which ends the drag and leaves the tool running."""
     target = Target(pick.LEFT, "Outlined")
     tool = start_tool()
     ends = [
         ("the release", lambda: xdotool("mouseup", "1")),
         ("a lost capture", lambda: ok(hk.poke("take-capture").get("taken") == "1",
                                       "another window took the capture", caller_line())),
+        ("Esc", lambda: xdotool("key", "Escape")),
     ]
     for how, end in ends:
         before, points = drag_over(target, "Outlined", how)
@@ -97,11 +99,7 @@ def run_outline_ends():
            % (how, facts.get("capture")))
         check_outline_gone(before, points, "after " + how)
         xdotool("mouseup", "1")
-    before, points = drag_over(target, "Outlined", "Esc")
-    xdotool("key", "Escape")
-    wait_exit(tool, "Esc during a drag")
-    xdotool("mouseup", "1")
-    check_outline_gone(before, points, "after Esc during a drag", tool_running=False)
+    pick.close_with_esc(tool, "Esc after the drags")
     target.close()
 
 

@@ -116,6 +116,7 @@ TEST(WindowDefinition, EventBindings) {
         {kPictureBox1, EventKind::LeftButtonUp, nullptr, OnPickRelease, nullptr},
         {kPictureBox1, EventKind::MouseMove, nullptr, OnPickMove, nullptr},
         {kPictureBox1, EventKind::CaptureLost, OnPickCaptureLost, nullptr, nullptr},
+        {kPictureBox1, EventKind::DragCancelled, OnPickCancel, nullptr, nullptr},
     };
     for (const auto& e : expected) {
         const EventBinding* b = FindBinding(d, e.recordId, e.event);

@@ -26,20 +26,35 @@ WindowHandle SysWindowFromPoint(int32_t x, int32_t y) {
     return System().underPointer;
 }
 
-int32_t SysGetWindowTextA(WindowHandle window, char* buffer, int32_t limit) {
+int32_t SysGetWindowTitle(WindowHandle window, char16_t* buffer, int32_t limit) {
+    System().log.push_back("GetWindowText " + std::to_string(window));
     auto it = System().windows.find(window);
     if (it == System().windows.end() || limit < 1) {
         return 0;
     }
-    const size_t n = std::min(it->second.title.size(), static_cast<size_t>(limit - 1));
-    std::memcpy(buffer, it->second.title.data(), n);
-    buffer[n] = '\0';
+    const std::u16string& title = it->second.title;
+    const size_t n = std::min(title.size(), static_cast<size_t>(limit - 1));
+    std::copy(title.begin(), title.begin() + static_cast<std::ptrdiff_t>(n), buffer);
+    buffer[n] = u'\0';
     return static_cast<int32_t>(n);
 }
 
-// The fake's code page is 936, as the test prefix's: GBK's lead bytes.
-bool SysIsLeadByte(uint8_t byte) {
-    return byte >= 0x81 && byte <= 0xFE;
+// The fake's code page is 936, as the test prefix's: two bytes for the CJK
+// characters and full-width forms, one for ASCII, and one "?" for what it cannot
+// hold (an emoji, Arabic).
+int32_t SysAnsiLength(const char16_t* text, int32_t units) {
+    int32_t bytes = 0;
+    for (int32_t k = 0; k < units; ++k) {
+        const char16_t c = text[k];
+        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < units) {
+            ++k; // a pair is one character
+            bytes += 1;
+        } else {
+            const bool gbk = (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
+            bytes += gbk ? 2 : 1;
+        }
+    }
+    return bytes;
 }
 
 void SysSetCapture(WindowHandle window) {
@@ -150,6 +165,9 @@ int32_t CurrentMouseY() {
 
 void ProcessPendingEvents() {
     System().log.push_back("ProcessPendingEvents");
+    if (System().onPendingEvents != nullptr) {
+        System().onPendingEvents();
+    }
 }
 
 void ShowMessageBox(const char* text, const char* caption) {

@@ -10,7 +10,7 @@
 
 struct FakeWindow {
     int32_t left, top, right, bottom;
-    std::string title;
+    std::u16string title;
     bool visible = true;
     WindowHandle parent = 0; // a child's place is in its parent's client coordinates
     WindowHandle owner = 0;  // a top-level window's owner
@@ -40,6 +40,8 @@ struct HostSystem {
     WindowHandle capture = 0;
     std::vector<std::string> log; // system calls, in order
     void (*onMessageBox)() = nullptr;
+    void (*onPendingEvents)() = nullptr; // what the queue held
+
     // The tool's own window, as the handlers see it through its properties.
     std::map<std::pair<int32_t, int32_t>, int32_t> properties; // (record, number)
     std::map<int32_t, std::string> captions;

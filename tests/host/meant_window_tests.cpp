@@ -11,14 +11,14 @@ class MeantWindowTest : public HandlerTest {
   protected:
     void SetUp() override {
         HandlerTest::SetUp();
-        System().windows[kA] = {100, 50, 400, 250, "Window A"};
-        System().windows[kB] = {10, 20, 30, 40, "Window B"};
+        System().windows[kA] = {100, 50, 400, 250, u"Window A"};
+        System().windows[kB] = {10, 20, 30, 40, u"Window B"};
     }
     // A's program closes it, and the system gives its handle to a new window.
     static void ReuseHandleOfA(uint32_t process, uint32_t thread, const char16_t* className,
                                bool visible) {
         System().windows.erase(kA);
-        FakeWindow& fresh = System().windows[kA] = {500, 500, 600, 600, "Someone else"};
+        FakeWindow& fresh = System().windows[kA] = {500, 500, 600, 600, u"Someone else"};
         fresh.process = process;
         fresh.thread = thread;
         fresh.className = className;
@@ -29,7 +29,7 @@ class MeantWindowTest : public HandlerTest {
 
 // Whatever differs, the tool finds that the handle names another window: F1
 // leaves it as it is and never remembers it, and neither F2, closing nor the
-// emergency shows it; the controls change as they do for a closed window.
+// emergency shows it; the user is told, and nothing is greyed.
 TEST_F(MeantWindowTest, AHandleGivenToAnotherWindowIsLeftAlone) {
     const struct {
         const char* differs;
@@ -44,7 +44,7 @@ TEST_F(MeantWindowTest, AHandleGivenToAnotherWindowIsLeftAlone) {
         for (const bool newIsVisible : {true, false}) {
             SCOPED_TRACE(std::string(o.differs) + (newIsVisible ? ", shown" : ", hidden"));
             ResetSystem();
-            System().windows[kA] = {100, 50, 400, 250, "Window A"};
+            System().windows[kA] = {100, 50, 400, 250, u"Window A"};
             Pick(kA);
             ReuseHandleOfA(o.process, o.thread, o.className, newIsVisible);
             System().log.clear();
@@ -52,7 +52,8 @@ TEST_F(MeantWindowTest, AHandleGivenToAnotherWindowIsLeftAlone) {
             EXPECT_EQ(Visible(kA), newIsVisible);
             EXPECT_FALSE(System().windows[kA].marked);
             EXPECT_FALSE(IsRememberedHidden(kA));
-            EXPECT_EQ(Prop(kButton1, kPropDisabled), 1);
+            EXPECT_TRUE(Logged("MessageBox 选中的窗口已经关闭，请重新选取窗口。 / 信息："));
+            EXPECT_EQ(Prop(kButton1, kPropDisabled), 0);
             for (void (*show)() : {ShowTarget, OnMainWindowClosing}) {
                 show();
                 EXPECT_EQ(Visible(kA), newIsVisible);
@@ -74,7 +75,7 @@ TEST_F(MeantWindowTest, AHiddenTargetsHandleReusedIsNotShown) {
     } kWays[] = {{"F2", ShowTarget}, {"closing", OnMainWindowClosing}, {"emergency", Emergency}};
     for (const auto& way : kWays) {
         SCOPED_TRACE(way.how);
-        System().windows[kA] = {100, 50, 400, 250, "Window A"};
+        System().windows[kA] = {100, 50, 400, 250, u"Window A"};
         Pick(kA);
         HideTarget();
         ReuseHandleOfA(1001, 2001, u"FakeClass", false);
@@ -98,7 +99,7 @@ TEST_F(MeantWindowTest, AWindowItsProgramShowedAgainIsItsProgramsAgain) {
     };
     for (const auto& c : kThen) {
         SCOPED_TRACE(c.then);
-        System().windows[kA] = {100, 50, 400, 250, "Window A"};
+        System().windows[kA] = {100, 50, 400, 250, u"Window A"};
         Pick(kA);
         HideTarget();
         Pick(kB); // the target may change meanwhile; A is still remembered
@@ -131,7 +132,7 @@ TEST_F(MeantWindowTest, AHideNotYetDoneIsStillTheTools) {
                   {"a second F1 after its program showed it", true}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        System().windows[kA] = {100, 50, 400, 250, "Window A"};
+        System().windows[kA] = {100, 50, 400, 250, u"Window A"};
         Pick(kA);
         HideTarget();
         if (c.seenBefore) {

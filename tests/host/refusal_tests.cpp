@@ -12,10 +12,10 @@ class RefusalTest : public HandlerTest {
   protected:
     void SetUp() override {
         HandlerTest::SetUp();
-        System().windows[kMain] = {100, 50, 400, 250, "Main"};
-        System().windows[kPopup] = {150, 80, 250, 150, "Find"};
+        System().windows[kMain] = {100, 50, 400, 250, u"Main"};
+        System().windows[kPopup] = {150, 80, 250, 150, u"Find"};
         System().windows[kPopup].owner = kMain;
-        System().windows[kChild] = {120, 200, 200, 230, "OK", true, kMain};
+        System().windows[kChild] = {120, 200, 200, 230, u"OK", true, kMain};
     }
     static int Logged(const std::string& prefix) {
         int n = 0;
@@ -130,7 +130,7 @@ TEST_F(RefusalTest, TheSessionsQuestionShowsEveryHiddenWindow) {
 // A pick that lands on the system's ghost of a hung window says so and picks
 // nothing; F1 then hides nothing.
 TEST_F(RefusalTest, AGhostIsNoTarget) {
-    FakeWindow& ghost = System().windows[kGhost] = {100, 50, 400, 250, "Main (Not Responding)"};
+    FakeWindow& ghost = System().windows[kGhost] = {100, 50, 400, 250, u"Main (Not Responding)"};
     ghost.className = u"Ghost";
     OnPickPress(1, 1, 0);
     System().underPointer = kGhost;

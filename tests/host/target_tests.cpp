@@ -7,6 +7,8 @@
 namespace {
 
 constexpr WindowHandle kA = 0x10010, kB = 0x20020;
+// The fake's ControlHandle of the cross-hair box.
+constexpr WindowHandle kPictureBoxHandle = kPictureBox1 & 0xFFFF;
 
 // Every way the tool shows again what it hid (the end of the session runs the closing handler).
 const struct {
@@ -22,8 +24,8 @@ class TargetTest : public HandlerTest {
   protected:
     void SetUp() override {
         HandlerTest::SetUp();
-        System().windows[kA] = {100, 50, 400, 250, "Window A"};
-        System().windows[kB] = {10, 20, 30, 40, "Window B"};
+        System().windows[kA] = {100, 50, 400, 250, u"Window A"};
+        System().windows[kB] = {10, 20, 30, 40, u"Window B"};
     }
     static std::string Stored() {
         const char* t = Element<Text>(TargetHandleText, 1);
@@ -35,31 +37,61 @@ class TargetTest : public HandlerTest {
     }
 };
 
-TEST_F(TargetTest, APickStoresTheHandleAsDecimalAndShowsTheTitle) {
-    const std::string longTitle(300, 'x');
-    std::string gbkTitle = "a"; // a, then 127 x 中: the limit cuts the last one in half
-    for (int k = 0; k < 127; ++k) {
-        gbkTitle += "\xD6\xD0";
+std::string Repeat(const std::string& text, int times) {
+    std::string all;
+    for (int k = 0; k < times; ++k) {
+        all += text;
     }
+    return all;
+}
+
+std::u16string Repeat(const std::u16string& text, int times) {
+    std::u16string all;
+    for (int k = 0; k < times; ++k) {
+        all += text;
+    }
+    return all;
+}
+
+// The title box shows the title in Unicode (UTF-8 to the window layer), cut
+// where 254 bytes of the code page end, at whole characters.
+TEST_F(TargetTest, APickStoresTheHandleAsDecimalAndShowsTheTitle) {
+    const std::u16string x254(254, u'x');
     const struct {
+        const char* what;
         WindowHandle handle;
-        std::string title, stored, shown;
+        std::u16string title;
+        std::string stored, shown;
     } cases[] = {
-        {kA, "Notepad", "65552", "Notepad"},
-        {kB, "\xD6\xD0\xCE\xC4", "131104", "\xD6\xD0\xCE\xC4"}, // 中文 in code page 936
-        {0x30030, "", "196656", ""},
-        {0x40040, longTitle, "262208", longTitle.substr(0, 254)},
-        {0x60060, gbkTitle, "393312", gbkTitle.substr(0, 253)},
-        {0x80000010u, "top bit", "-2147483632", "top bit"},
-        {0, "", "0", ""}, // no window at the point
+        {"ASCII", kA, u"Notepad", "65552", "Notepad"},
+        {"Chinese", kB, u"中文", "131104", "中文"},
+        {"empty", 0x30030, u"", "196656", ""},
+        {"300 ASCII", 0x40040, std::u16string(300, u'x'), "262208", std::string(254, 'x')},
+        // a, then 127 x 中: the 128th character would end past 254 bytes
+        {"255 bytes of 936", 0x60060, u"a" + Repeat(u"中", 127), "393312", "a" + Repeat("中", 126)},
+        {"top bit", 0x80000010u, u"top bit", "-2147483632", "top bit"},
+        {"emoji", 0x70070, u"Party \U0001F389 time", "458864", "Party \U0001F389 time"},
+        {"Arabic", 0x70080, u"مرحبا بالعالم", "458880", "مرحبا بالعالم"},
+        {"right-to-left mark", 0x70090, u"abc\u200Fdef", "458896", "abc\u200Fdef"},
+        // The pair would end past the limit: both halves go.
+        {"a pair at the cut", 0x700A0, x254 + u"\U0001F600", "458912", std::string(254, 'x')},
+        {"a pair within the cut", 0x700B0, x254.substr(1) + u"\U0001F600", "458928",
+         std::string(253, 'x') + "\U0001F600"},
+        {"300 emoji, one byte each", 0x700C0, Repeat(u"\U0001F600", 300), "458944",
+         Repeat("\U0001F600", 254)},
+        {"a lone high half", 0x700D0,
+         u"a\xD800"
+         u"z",
+         "458960", "a\uFFFDz"},
+        {"no window at the point", 0, u"", "0", ""},
     };
     for (const auto& c : cases) {
         if (c.handle != 0) {
             System().windows[c.handle] = {0, 0, 10, 10, c.title};
         }
         Pick(c.handle);
-        EXPECT_EQ(Stored(), c.stored) << "title " << c.title.size() << " bytes";
-        EXPECT_EQ(Caption(), c.shown) << "title " << c.title.size() << " bytes";
+        EXPECT_EQ(Stored(), c.stored) << c.what;
+        EXPECT_EQ(Caption(), c.shown) << c.what;
     }
 }
 
@@ -145,7 +177,7 @@ TEST_F(TargetTest, AHiddenWindowCarriesTheMarkUntilItIsShown) {
 
 TEST_F(TargetTest, AChildOfAnotherProgramKeepsItsPlaceInItsParent) {
     constexpr WindowHandle kChild = 0x50050;
-    System().windows[kChild] = {130, 80, 180, 100, "OK", true, kA}; // inside A at (30, 30)
+    System().windows[kChild] = {130, 80, 180, 100, u"OK", true, kA}; // inside A at (30, 30)
     Pick(kChild);
     HideTarget();
     EXPECT_TRUE(Logged("SetWindowPos 327760 after 0 30,30 50x20 flags 16512"));
@@ -339,8 +371,8 @@ TEST_F(TargetTest, TheOutlineLiesOnTheVisibleFrameAtEveryScale) {
 // Shift takes the top-level window that holds the control under the pointer.
 TEST_F(TargetTest, ShiftPicksTheWholeWindow) {
     constexpr WindowHandle kButton = 0x50050, kInner = 0x60060;
-    System().windows[kButton] = {130, 80, 180, 100, "OK", true, kA};
-    System().windows[kInner] = {140, 85, 150, 95, "", true, kButton};
+    System().windows[kButton] = {130, 80, 180, 100, u"OK", true, kA};
+    System().windows[kInner] = {140, 85, 150, 95, u"", true, kButton};
     const struct {
         WindowHandle under;
         int32_t keys;
@@ -358,9 +390,143 @@ TEST_F(TargetTest, ShiftPicksTheWholeWindow) {
         OnPickMove(1, 1, c.keys);
         EXPECT_EQ(System().outlined, static_cast<WindowHandle>(std::stoul(c.stored)))
             << "under " << c.under << " keys " << c.keys;
-        OnPickRelease(1, 1, 0);
+        OnPickRelease(1, 1, c.keys);
         EXPECT_EQ(Stored(), c.stored) << "under " << c.under << " keys " << c.keys;
         EXPECT_EQ(Caption(), c.shown) << "under " << c.under << " keys " << c.keys;
+    }
+}
+
+// Shift pressed or let go during the drag counts at once (the window layer
+// raises a move for it) and at the release, whatever the last move saw.
+TEST_F(TargetTest, ShiftCountsWhenItChanges) {
+    constexpr WindowHandle kButton = 0x50050;
+    System().windows[kButton] = {130, 80, 180, 100, u"OK", true, kA};
+    System().underPointer = kButton;
+    const struct {
+        const char* how;
+        int32_t moveKeys, changedKeys;
+        std::string shown;
+    } cases[] = {
+        {"pressed", 0, kKeyShift, "Window A"},
+        {"let go", kKeyShift, 0, "OK"},
+    };
+    for (const auto& c : cases) {
+        OnPickPress(1, 1, 0);
+        OnPickMove(1, 1, c.moveKeys);
+        OnPickMove(1, 1, c.changedKeys); // the key's own event, with no move
+        EXPECT_EQ(Caption(), c.shown) << "Shift " << c.how << ", during the drag";
+        OnPickMove(1, 1, c.moveKeys);
+        OnPickRelease(1, 1, c.changedKeys); // changed again before the release
+        EXPECT_EQ(Caption(), c.shown) << "Shift " << c.how << ", at the release";
+        EXPECT_EQ(System().outlined, 0u) << "Shift " << c.how;
+    }
+}
+
+// However the drag ends, the outline and the capture go with it; the target is
+// what the last move found, except for Esc, which keeps the one from before.
+TEST_F(TargetTest, EveryEndOfADragLeavesNoOutlineNorCapture) {
+    const struct {
+        const char* how;
+        void (*end)();
+        std::string stored, shown;
+    } ends[] = {
+        {"release", [] { OnPickRelease(1, 1, 0); }, "131104", "Window B"},
+        {"Esc", OnPickCancel, "65552", "Window A"},
+        {"F3", ToggleToolWindow, "131104", "Window B"},
+        {"F2", ShowTarget, "131104", "Window B"},
+        {"capture lost",
+         [] {
+             System().capture = 0x70070; // another window took it
+             OnPickCaptureLost();
+         },
+         "131104", "Window B"},
+    };
+    for (const auto& e : ends) {
+        System().properties[{kWindowRecordId, kPropVisible}] = 1;
+        Pick(kA);
+        OnPickPress(1, 1, 0);
+        System().underPointer = kB;
+        OnPickMove(1, 1, 0);
+        EXPECT_EQ(System().outlined, kB) << e.how;
+        e.end();
+        EXPECT_EQ(PickActive, 0) << e.how;
+        EXPECT_EQ(System().outlined, 0u) << e.how;
+        EXPECT_NE(System().capture, kPictureBoxHandle) << e.how;
+        EXPECT_EQ(Value(kPropPicture), CrossHairCursor) << e.how;
+        EXPECT_EQ(Stored(), e.stored) << e.how;
+        EXPECT_EQ(Caption(), e.shown) << e.how;
+        OnPickRelease(1, 1, 0); // the button's own release, after the end
+        EXPECT_EQ(Stored(), e.stored) << e.how << ", then the release";
+    }
+}
+
+// Esc puts back the target from before the press: nothing picked, a hidden
+// window (which closing still shows), or no window at all.
+TEST_F(TargetTest, EscKeepsTheTargetFromBeforeThePress) {
+    const struct {
+        const char* before;
+        void (*make)();
+        std::string stored, shown;
+    } cases[] = {
+        {"nothing picked", [] {}, "", ""},
+        {"A hidden",
+         [] {
+             Pick(kA);
+             HideTarget();
+         },
+         "65552", "Window A"},
+        {"no window", [] { Pick(0); }, "0", ""},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        OnPickPress(1, 1, 0);
+        System().underPointer = kB;
+        OnPickMove(1, 1, kKeyShift);
+        OnPickCancel();
+        EXPECT_EQ(Stored(), c.stored) << c.before;
+        EXPECT_EQ(Caption(), c.shown) << c.before;
+        OnMainWindowClosing();
+        EXPECT_TRUE(Visible(kA)) << c.before << ": closing shows A";
+        ShowTarget();
+    }
+}
+
+// A quick click: the release is already queued when the press is handled.
+TEST_F(TargetTest, AReleaseQueuedWithThePressLeavesNothingCaptured) {
+    Pick(kA);
+    System().onPendingEvents = [] { OnPickRelease(1, 1, 0); };
+    OnPickPress(1, 1, 0);
+    System().onPendingEvents = nullptr;
+    EXPECT_EQ(PickActive, 0);
+    EXPECT_EQ(System().capture, 0u);
+    EXPECT_EQ(Stored(), "65552") << "a pick without a move keeps the target";
+    HideTarget();
+    EXPECT_FALSE(Visible(kA));
+}
+
+// F1 that would hide nothing says so and greys nothing; no title is read from 0.
+TEST_F(TargetTest, F1WithNoWindowToHideSaysSo) {
+    const struct {
+        const char* what;
+        void (*make)();
+        const char* message;
+    } cases[] = {
+        {"no window at the point", [] { Pick(0); }, "没有指定窗口"},
+        {"a window closed since",
+         [] {
+             Pick(kB);
+             System().windows.erase(kB);
+         },
+         "选中的窗口已经关闭，请重新选取窗口。"},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        EXPECT_FALSE(Logged("GetWindowText 0")) << c.what;
+        System().log.clear();
+        HideTarget();
+        EXPECT_TRUE(Logged(std::string("MessageBox ") + c.message + " / 信息：")) << c.what;
+        EXPECT_EQ(Prop(kEditBox1, kPropDisabled), 0) << c.what;
+        EXPECT_EQ(Prop(kButton1, kPropDisabled), 0) << c.what;
     }
 }
 
@@ -371,11 +537,11 @@ class OwnedPopupTest : public TargetTest {
     static constexpr WindowHandle kDialog = 0x70070, kPalette = 0x80080, kHiddenPopup = 0x90090;
     void SetUp() override {
         TargetTest::SetUp();
-        System().windows[kDialog] = {150, 100, 250, 180, "Find"};
+        System().windows[kDialog] = {150, 100, 250, 180, u"Find"};
         System().windows[kDialog].owner = kA;
-        System().windows[kPalette] = {420, 60, 480, 200, "Tools"};
+        System().windows[kPalette] = {420, 60, 480, 200, u"Tools"};
         System().windows[kPalette].owner = kDialog;
-        System().windows[kHiddenPopup] = {0, 0, 10, 10, "Hidden"};
+        System().windows[kHiddenPopup] = {0, 0, 10, 10, u"Hidden"};
         System().windows[kHiddenPopup].owner = kA;
         System().windows[kHiddenPopup].visible = false;
     }
@@ -420,7 +586,7 @@ TEST_F(OwnedPopupTest, ThePopupsOfTheTargetGoAndComeBackWithIt) {
 
 TEST_F(OwnedPopupTest, APopupOrAChildTargetGoesAlone) {
     constexpr WindowHandle kButton = 0x50050;
-    System().windows[kButton] = {130, 80, 180, 100, "OK", true, kA};
+    System().windows[kButton] = {130, 80, 180, 100, u"OK", true, kA};
     for (WindowHandle target : {kDialog, kButton}) {
         Pick(target);
         HideTarget();
@@ -436,7 +602,7 @@ TEST_F(OwnedPopupTest, APopupOpenedWhileTheTargetIsHiddenIsLeftAlone) {
     Pick(kA);
     HideTarget();
     constexpr WindowHandle kLater = 0xA00A0;
-    System().windows[kLater] = {0, 0, 10, 10, "Save?"};
+    System().windows[kLater] = {0, 0, 10, 10, u"Save?"};
     System().windows[kLater].owner = kA;
     HideTarget(); // F1 again while the target is hidden
     EXPECT_TRUE(Visible(kLater));

@@ -121,6 +121,34 @@ TEST_F(PickTest, TakingTheCaptureAwayEndsThePick) {
     DestroyWindow(other);
 }
 
+// The window layer's ways of ending a drag: the tool leaving the foreground,
+// and Esc through the message loop, which ends the drag and not the tool.
+TEST_F(PickTest, LeavingTheForegroundOrEscEndsThePick) {
+    HWND box = Control(kChildPictureBox1);
+    const struct {
+        const char* how;
+        void (*end)(HWND main, HWND box);
+    } ends[] = {
+        {"WM_ACTIVATEAPP", [](HWND main, HWND) { SendMessageW(main, WM_ACTIVATEAPP, FALSE, 0); }},
+        {"Esc",
+         [](HWND, HWND box) {
+             PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 1);
+             ProcessPendingEvents();
+         }},
+    };
+    for (const auto& e : ends) {
+        StoreText(&Element<Text>(TargetHandleText, 1), "12345");
+        SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ASSERT_EQ(GetCapture(), box) << e.how;
+        e.end(MainWindow(), box);
+        EXPECT_EQ(PickActive, 0) << e.how;
+        EXPECT_EQ(GetCapture(), nullptr) << e.how;
+        EXPECT_TRUE(IsWindow(MainWindow())) << e.how << ": the tool is still there";
+        EXPECT_STREQ(Element<Text>(TargetHandleText, 1), "12345") << e.how;
+        SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    }
+}
+
 } // namespace
 
 namespace {
@@ -166,8 +194,26 @@ TEST_F(PickTest, AFailedMarkOrHideLeavesATrace) {
     }
 }
 
+std::wstring g_boxSaid; // the texts of a message box's children
+
+BOOL CALLBACK AddChildText(HWND child, LPARAM) {
+    wchar_t text[128] = {};
+    GetWindowTextW(child, text, 128);
+    wchar_t name[16] = {};
+    GetClassNameW(child, name, 16);
+    if (lstrcmpiW(name, L"Static") == 0) {
+        g_boxSaid += text;
+    }
+    return TRUE;
+}
+
+void ReadBoxText(HWND box) {
+    EnumChildWindows(box, AddChildText, 0);
+}
+
 // F1 and F2 act on the window that was picked, and leave alone a window that
-// has its handle since or is gone: no mark, no request, nothing remembered.
+// has its handle since or is gone: no mark, no request, nothing remembered;
+// F1 says why in its box.
 TEST_F(PickTest, OnlyThePickedWindowIsActedOn) {
     ThreadWindow picked(L"picked", RECT{40, 40, 240, 160});
     ASSERT_TRUE(PickThroughHandlers(picked.hwnd()));
@@ -182,7 +228,10 @@ TEST_F(PickTest, OnlyThePickedWindowIsActedOn) {
     ASSERT_TRUE(PickThroughHandlers(gone->hwnd()));
     gone.reset(); // its program closes it
     Recorded().clear();
+    g_boxSaid.clear();
+    CloseBoxOnceUp(L"信息：", ReadBoxText);
     HideTarget();
+    EXPECT_EQ(g_boxSaid, L"选中的窗口已经关闭，请重新选取窗口。");
     EXPECT_EQ(FailedCallTraces(), std::vector<std::string>()) << "nothing was asked of it";
     EXPECT_EQ(RememberedHiddenCount(), 0);
     ShowTarget();

@@ -78,10 +78,11 @@ DWORD WINAPI ThreadWindow::Run(void* self) {
 namespace {
 
 void (*g_errorBoxSeen)(HWND box) = nullptr;
+const wchar_t* g_boxCaption = nullptr;
 
 DWORD WINAPI CloseErrorBox(void*) {
     for (int tries = 0; tries < 600; ++tries) {
-        HWND box = FindWindowW(L"#32770", kProgramTitle);
+        HWND box = FindWindowW(L"#32770", g_boxCaption);
         if (box != nullptr) {
             if (g_errorBoxSeen != nullptr) {
                 g_errorBoxSeen(box);
@@ -97,7 +98,12 @@ DWORD WINAPI CloseErrorBox(void*) {
 } // namespace
 
 void CloseErrorBoxOnceUp(void (*seen)(HWND box)) {
+    CloseBoxOnceUp(kProgramTitle, seen);
+}
+
+void CloseBoxOnceUp(const wchar_t* caption, void (*seen)(HWND box)) {
     g_errorBoxSeen = seen;
+    g_boxCaption = caption;
     CloseHandle(CreateThread(nullptr, 0, CloseErrorBox, nullptr, 0, nullptr));
 }
 

@@ -41,6 +41,8 @@ template <class Condition> bool WaitFor(Condition condition, DWORD milliseconds)
 // Closes the runtime's error box as a user would, from a thread of its own,
 // once the box is up; `seen` runs first with the box when given.
 void CloseErrorBoxOnceUp(void (*seen)(HWND box) = nullptr);
+// The same for the handlers' message box, whose caption is `caption`.
+void CloseBoxOnceUp(const wchar_t* caption, void (*seen)(HWND box));
 
 // Real key presses through the system's input path.
 void PressKey(WORD key, bool shift = false, bool alt = false);

@@ -184,17 +184,12 @@ TEST_F(MainWindowTest, PropertyWritesAndReads) {
         EXPECT_TRUE(IsWindowEnabled(Control(d.id))) << "child " << d.id;
     }
 
-    // The caption is ANSI text: in code page 936 these bytes are 你好.
-    const char gbk[] = "\xC4\xE3\xBA\xC3 title";
-    WriteProperty(kMainWindowId, kEditBox1, kPropCaption, gbk);
-    char back[64] = {};
-    GetWindowTextA(Control(kEdit), back, 64);
-    EXPECT_STREQ(back, gbk);
-    if (GetACP() == 936) {
-        wchar_t wide[64] = {};
-        GetWindowTextW(Control(kEdit), wide, 64);
-        EXPECT_STREQ(wide, L"你好 title");
-    }
+    // The caption is UTF-8, whatever the code page holds: 你好, an emoji, Arabic.
+    const char utf8[] = "\xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x8E\x89 \xD9\x85\xD8\xB1 title";
+    WriteProperty(kMainWindowId, kEditBox1, kPropCaption, utf8);
+    wchar_t wide[64] = {};
+    GetWindowTextW(Control(kEdit), wide, 64);
+    EXPECT_STREQ(wide, L"你好 \xD83C\xDF89 \x0645\x0631 title");
     WriteProperty(kMainWindowId, kEditBox1, kPropCaption, static_cast<const char*>(nullptr));
     EXPECT_EQ(GetWindowTextLengthW(Control(kEdit)), 0);
 
