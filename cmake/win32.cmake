@@ -158,6 +158,11 @@ add_test(NAME e2e_meant
             $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
             ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
 wh_wine_test(e2e_meant)
+add_test(NAME e2e_owned
+    COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_owned.py
+            $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+            ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
+wh_wine_test(e2e_owned)
 
 # Long use, on the tool's window in process. CI runs a short one; scripts/soak.sh the full one.
 add_executable(win32_soak tests/soak/soak_tests.cpp tests/win32/win32_test_support.cpp
