@@ -144,16 +144,19 @@ int32_t ShowRememberedHiddenWith(WindowHandle target) {
     if (target == 0) {
         return refused;
     }
+    // The target itself too when an F1 on its owner hid it.
+    const auto with = [target](const Hidden& h) {
+        return h.target == target || h.window == target;
+    };
     bool anyActive = false;
     for (int32_t k = 0; k < g_count; ++k) {
-        anyActive = anyActive || (g_hidden[k].target == target && g_hidden[k].active);
+        anyActive = anyActive || (with(g_hidden[k]) && g_hidden[k].active);
     }
     // The lowest first, each shown on top: the Z order comes back as it was.
     // Refused windows stay remembered and are passed over.
     uint32_t above = 0;
     for (;;) {
-        const int32_t k =
-            Lowest([&](const Hidden& h) { return h.target == target && (h.height >= above); });
+        const int32_t k = Lowest([&](const Hidden& h) { return with(h) && h.height >= above; });
         if (k < 0) {
             break;
         }

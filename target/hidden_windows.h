@@ -20,10 +20,10 @@ bool IsRememberedHidden(WindowHandle window);
 int32_t RememberedHiddenCount();
 // True when `owner` owns `window`, directly or through other owned windows.
 bool IsOwnedBy(WindowHandle window, WindowHandle owner);
-// Shows the remembered windows that the last F1 on `target` hid, the lowest
-// first, and forgets them; the one the user was working in is activated, or
-// the target when none was. Returns how many the system refused to show,
-// which stay remembered.
+// Shows the remembered windows that the last F1 on `target` hid, and the
+// target itself when it is remembered, the lowest first, and forgets them; the one the user was
+// working in is activated, or the target when none was. Returns how many the system refused to
+// show, which stay remembered.
 int32_t ShowRememberedHiddenWith(WindowHandle target);
 // Shows every remembered window that is still the one hidden, removes its
 // mark, then forgets them all. A window whose hide is still on its way to a

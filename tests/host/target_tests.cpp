@@ -583,6 +583,23 @@ TEST_F(OwnedPopupTest, APopupHiddenOnItsOwnStaysHiddenAfterItsOwnersF2) {
     }
 }
 
+// A popup hidden with its owner, then picked (its program showed it and the
+// watch has not seen that yet): F2 shows it, and not what its owner's F1 hid.
+TEST_F(OwnedPopupTest, F2OnAPopupHiddenWithItsOwnerShowsIt) {
+    Pick(kA);
+    HideTarget();
+    Pick(kDialog);
+    System().log.clear();
+    ShowTarget();
+    EXPECT_TRUE(Visible(kDialog));
+    EXPECT_FALSE(Visible(kA));
+    EXPECT_FALSE(Visible(kPalette)) << "hidden by the F1 on A";
+    EXPECT_FALSE(IsRememberedHidden(kDialog));
+    EXPECT_TRUE(std::none_of(System().log.begin(), System().log.end(), [](const std::string& l) {
+        return l.rfind("MessageBox", 0) == 0;
+    })) << "no refusal told";
+}
+
 TEST_F(OwnedPopupTest, APopupOpenedWhileTheTargetIsHiddenIsLeftAlone) {
     Pick(kA);
     HideTarget();
