@@ -190,6 +190,7 @@ def measure_popups(driver, keys, target_exe, programs, count, mode, results):
     for round_index in range(mode["rounds"]):
         for program in programs:
             program.start(driver)
+            results.linux_exe = linux_exe_of(program.pid)
             settle(program.pid)
             drag(driver, 20, "0.02")
             picked = driver.ask("target").get("title")
