@@ -6,7 +6,9 @@ environment and calls it:
     python3 bench.py <bench build dir> [--quick] [--starts] [--baseline <WindowHider.exe>]
 
 Prints a markdown table and writes it to <build dir>/results.md. It passes or fails nothing.
---starts measures only the start among other programs' windows (starts.py)."""
+--starts measures only the start among other programs' windows (starts.py). --popups <n>
+measures only F1 and F2 on a target that owns n popups, until the last of them is hidden or
+shown, for the tool and each --baseline (results-popups.md)."""
 import ctypes
 import ctypes.util
 import datetime
@@ -181,6 +183,54 @@ def measure_cycles(driver, target_exe, program, mode, results):
                                      results.of("cycles_seconds", program.name)[-1]))
 
 
+def measure_popups(driver, keys, target_exe, programs, count, mode, results):
+    """F1 and F2 on a target that owns count popups: from the press until the target's thread
+    sees the last of them hidden or shown. The programs take turns, once a round."""
+    target = Target(target_exe, "--popups", str(count))
+    for round_index in range(mode["rounds"]):
+        for program in programs:
+            program.start(driver)
+            results.linux_exe = linux_exe_of(program.pid)
+            settle(program.pid)
+            drag(driver, 20, "0.02")
+            picked = driver.ask("target").get("title")
+            if picked != TARGET_TITLE:
+                raise BenchError("%s picked %r for the popups" % (program.name, picked))
+            xdotool("mousemove", str(AWAY[0]), str(AWAY[1]))
+            for _ in range(mode["presses"]):
+                for key, word, figure in (("F1", "hidden", "popups_hide"),
+                                          ("F2", "shown", "popups_show")):
+                    settle(program.pid)
+                    target.lines.drain()
+                    pressed = keys.press(key)
+                    try:
+                        seen = target.wait_for(word, KEY_SECONDS)
+                        results.add(figure, program, (seen - pressed) * 1000.0)
+                    except BenchError:
+                        results.add(figure + "_missed", program, 1)
+                        log("%s: after %s not all %d popups were %s within %d s"
+                            % (program.name, key, count, word, KEY_SECONDS))
+            results.add("exit_code", program, program.close(driver))
+        log("popups round %d/%d done" % (round_index + 1, mode["rounds"]))
+    target.end()
+
+
+def popups_table(results, programs, count, mode):
+    r = results.of
+    header = ("program", "F1 press to the last of %d popups hidden, ms" % count,
+              "F2 press to the last shown, ms", "presses without that effect (F1 / F2)")
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for program in programs:
+        lines.append("| %s | %s | %s | %d / %d |" % (
+            program.name, cell(r("popups_hide", program.name), 1),
+            cell(r("popups_show", program.name), 1), sum(r("popups_hide_missed", program.name)),
+            sum(r("popups_show_missed", program.name))))
+    return "\n".join(lines) + "\n\nMedian (IQR, min–max) of %d presses of each key per program " \
+        "in %d rounds; the programs take turns. A press counts when the target's own thread sees " \
+        "the last of its windows hidden (or shown) within %d s.\n" % (
+            mode["presses"], mode["rounds"], KEY_SECONDS)
+
+
 # --- the table ---------------------------------------------------------------------------------
 
 def table(results, mode_name, mode, elapsed):
@@ -312,9 +362,10 @@ def notes_of(results, mode):
 
 def main():
     args = sys.argv[2:]
-    if len(sys.argv) < 2 or ("--baseline" in args and args.index("--baseline") + 1 >= len(args)):
-        print("usage: bench.py <bench build dir> [--quick] [--starts] [--baseline <exe>]",
-              file=sys.stderr)
+    if len(sys.argv) < 2 or any(option in args and args.index(option) + 1 >= len(args)
+                                for option in ("--baseline", "--popups")):
+        print("usage: bench.py <bench build dir> [--quick] [--starts | --popups <n>] "
+              "[--baseline <exe>]", file=sys.stderr)
         return 2
     build = os.path.abspath(sys.argv[1])
     quick = "--quick" in args
@@ -336,6 +387,21 @@ def main():
                        mode["crowd_runs"], results)
         return starts.table(results, crowd_programs, mode["crowd_rounds"], mode["crowd_runs"])
 
+    if "--popups" in args:
+        count = int(args[args.index("--popups") + 1])
+        xdotool("mousemove", str(AWAY[0]), str(AWAY[1]))
+        keys = Keys()
+        driver = Driver(os.path.join(build, "wh_bench_driver.exe"))
+        with_popups = crowd_programs[:-1]  # the floor hides no popups
+        measure_popups(driver, keys, target_exe, with_popups, count, mode, results)
+        driver.quit()
+        text = "\n".join(head_of("WindowHider F1 and F2 with %d popups (%s run)"
+                                  % (count, mode_name), results, time.time() - began)) + "\n" \
+            + popups_table(results, with_popups, count, mode)
+        print(text, end="", flush=True)
+        with open(os.path.join(build, "results-popups.md"), "w", encoding="utf-8") as f:
+            f.write(text)
+        return 0
     if "--starts" in args:
         xdotool("mousemove", str(AWAY[0]), str(AWAY[1]))
         driver = Driver(os.path.join(build, "wh_bench_driver.exe"))

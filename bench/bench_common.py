@@ -96,10 +96,10 @@ class Driver:
 class Target:
     """bench_target.exe: a window of another program that says when it is hidden and shown."""
 
-    def __init__(self, exe):
+    def __init__(self, exe, *extra):
         x, y, w, h = TARGET_PLACE
         self.process = subprocess.Popen(["wine", exe, str(x), str(y), str(w), str(h),
-                                         TARGET_TITLE], stdout=subprocess.PIPE,
+                                         TARGET_TITLE, *extra], stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL)
         self.lines = Lines(self.process)
         end = time.monotonic() + 120

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The benchmark: WindowHider.exe against the floor program, under Wine in Xvfb.
-#   bench/run.sh [--quick] [--starts] [--baseline <another WindowHider.exe>]
+#   bench/run.sh [--quick] [--starts | --popups <n>] [--baseline <another WindowHider.exe>]
 # Builds into build/bench, runs in a Wine environment of its own (build/bench/wine-env),
 # prints the table and writes it to build/bench/results.md (--starts: only the start among
-# other programs' windows, to results-starts.md). It passes or fails nothing.
+# other programs' windows, to results-starts.md; --popups: only F1 and F2 on a target with n
+# popups, to results-popups.md). It passes or fails nothing.
 set -eu
 cd "$(dirname "$0")/.."
 BENCH_T0=$(date +%s)

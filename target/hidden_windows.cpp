@@ -11,13 +11,17 @@ namespace {
 struct Hidden {
     WindowHandle window;
     WindowIdentity identity;
-    bool seenHidden; // the hide has been seen done
+    bool seenHidden;     // the hide has been seen done
+    WindowHandle target; // the last F1 that hid it was on this window
+    uint32_t height;     // its place in the Z order when hidden: higher is above
+    bool active;         // the user was working in it
 };
 
 // A small growable set in a block of its own; a boss key hides a handful.
 Hidden* g_hidden = nullptr;
 int32_t g_count = 0;
 int32_t g_capacity = 0;
+uint32_t g_nextHeight = 0;
 
 int32_t IndexOf(WindowHandle window) {
     for (int32_t k = 0; k < g_count; ++k) {
@@ -64,7 +68,8 @@ bool StillNames(WindowHandle window, const WindowIdentity& identity) {
            std::memcmp(now.className, identity.className, sizeof now.className) == 0;
 }
 
-bool RememberHidden(WindowHandle window, const WindowIdentity& identity) {
+bool RememberHidden(WindowHandle window, const WindowIdentity& identity, WindowHandle target,
+                    bool active) {
     if (window == 0) {
         return false;
     }
@@ -75,6 +80,7 @@ bool RememberHidden(WindowHandle window, const WindowIdentity& identity) {
     const int32_t at = IndexOf(window);
     SetEmergencyCallback(ShowEveryRememberedWindow);
     if (at >= 0) {
+        g_hidden[at].target = target;
         if (g_hidden[at].seenHidden) {
             g_hidden[at].seenHidden = false; // a new hide, on its way again
             SysMarkSeenHidden(window, false);
@@ -84,7 +90,7 @@ bool RememberHidden(WindowHandle window, const WindowIdentity& identity) {
     if (g_count == g_capacity) {
         Grow();
     }
-    g_hidden[g_count++] = {window, identity, false};
+    g_hidden[g_count++] = {window, identity, false, target, g_nextHeight++, active};
     SysWatchHiddenWindows(true);
     return true;
 }
@@ -118,22 +124,49 @@ bool IsOwnedBy(WindowHandle window, WindowHandle owner) {
     return false;
 }
 
-int32_t ShowRememberedOwnedBy(WindowHandle owner) {
+namespace {
+
+// The index of the lowest remembered window that `accept` takes, -1 for none.
+template <typename Accept> int32_t Lowest(Accept accept) {
+    int32_t lowest = -1;
+    for (int32_t k = 0; k < g_count; ++k) {
+        if (accept(g_hidden[k]) && (lowest < 0 || g_hidden[k].height < g_hidden[lowest].height)) {
+            lowest = k;
+        }
+    }
+    return lowest;
+}
+
+} // namespace
+
+int32_t ShowRememberedHiddenWith(WindowHandle target) {
     int32_t refused = 0;
-    if (owner == 0) {
+    if (target == 0) {
         return refused;
     }
-    for (int32_t k = 0; k < g_count;) {
-        const Hidden hidden = g_hidden[k];
-        if (!IsOwnedBy(hidden.window, owner)) {
-            ++k;
-            continue;
+    // The target itself too when an F1 on its owner hid it.
+    const auto with = [target](const Hidden& h) {
+        return h.target == target || h.window == target;
+    };
+    bool anyActive = false;
+    for (int32_t k = 0; k < g_count; ++k) {
+        anyActive = anyActive || (with(g_hidden[k]) && g_hidden[k].active);
+    }
+    // The lowest first, each shown on top: the Z order comes back as it was.
+    // Refused windows stay remembered and are passed over.
+    uint32_t above = 0;
+    for (;;) {
+        const int32_t k = Lowest([&](const Hidden& h) { return with(h) && h.height >= above; });
+        if (k < 0) {
+            break;
         }
+        const Hidden hidden = g_hidden[k];
+        above = hidden.height + 1;
         // A handle given to another window since keeps that window's properties.
         if (StillNames(hidden.window, hidden.identity)) {
-            if (!ShowWindowInPlace(hidden.window)) {
+            const bool activate = anyActive ? hidden.active : hidden.window == target;
+            if (!ShowWindowInPlace(hidden.window, activate)) {
                 ++refused; // still hidden: still the tool's to show
-                ++k;
                 continue;
             }
             SysUnmarkHidden(hidden.window);
@@ -144,13 +177,19 @@ int32_t ShowRememberedOwnedBy(WindowHandle owner) {
 }
 
 void ShowEveryRememberedWindow() {
-    for (int32_t k = 0; k < g_count; ++k) {
+    uint32_t above = 0;
+    for (;;) {
+        const int32_t k = Lowest([&](const Hidden& h) { return h.height >= above; });
+        if (k < 0) {
+            break;
+        }
         const Hidden& hidden = g_hidden[k];
+        above = hidden.height + 1;
         if (!StillNames(hidden.window, hidden.identity)) {
             continue;
         }
         if (!TakenBack(hidden, SysWindowState(hidden.window))) {
-            ShowWindowInPlace(hidden.window);
+            ShowWindowInPlace(hidden.window, hidden.active || hidden.window == hidden.target);
         }
         SysUnmarkHidden(hidden.window);
     }

@@ -6,20 +6,25 @@
 // True while the handle still names the window that `identity` was read from.
 bool StillNames(WindowHandle window, const WindowIdentity& identity);
 
-// Called before the window is hidden: it is marked, so that even a kill right
-// after loses nothing, and a fatal end or a crash will show it again. False
-// when the system refuses the mark: a window not remembered before is not now.
-bool RememberHidden(WindowHandle window, const WindowIdentity& identity);
+// Called before the window is hidden by F1 on `target` (itself or the window
+// that owns it): it is marked, so that even a kill right after loses nothing,
+// and a fatal end or a crash will show it again. `active`: the user was
+// working in it. Windows remembered later lie above those remembered before.
+// False when the system refuses the mark: a window not remembered before is
+// not now.
+bool RememberHidden(WindowHandle window, const WindowIdentity& identity, WindowHandle target,
+                    bool active);
 // Called once the window is shown again: its mark goes, whoever set it.
 void ForgetHidden(WindowHandle window);
 bool IsRememberedHidden(WindowHandle window);
 int32_t RememberedHiddenCount();
 // True when `owner` owns `window`, directly or through other owned windows.
 bool IsOwnedBy(WindowHandle window, WindowHandle owner);
-// Shows the remembered windows that `owner` owns, directly or through other
-// owned windows, and forgets them; returns how many the system refused to show,
-// which stay remembered.
-int32_t ShowRememberedOwnedBy(WindowHandle owner);
+// Shows the remembered windows that the last F1 on `target` hid, and the
+// target itself when it is remembered, the lowest first, and forgets them; the one the user was
+// working in is activated, or the target when none was. Returns how many the system refused to
+// show, which stay remembered.
+int32_t ShowRememberedHiddenWith(WindowHandle target);
 // Shows every remembered window that is still the one hidden, removes its
 // mark, then forgets them all. A window whose hide is still on its way to a
 // program that is not answering looks shown now, so it is shown all the same.

@@ -4,6 +4,6 @@
 #include "target/target_system.h"
 #include "ui/window_events.h"
 
-// The target update with SWP_SHOWWINDOW for any window: its own place and size.
-// False when the system refuses it.
-bool ShowWindowInPlace(WindowHandle window);
+// The target update with SWP_SHOWWINDOW for any window: its own place and size,
+// on top; `activate` or not. False when the system refuses it.
+bool ShowWindowInPlace(WindowHandle window, bool activate);

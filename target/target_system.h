@@ -44,9 +44,11 @@ void SysReleaseHeldProcess();
 // The window's own visible style (a child of a hidden parent counts as shown).
 enum class WindowState { Gone, Hidden, Shown };
 WindowState SysWindowState(WindowHandle window);
-// A child window is placed in its parent's client coordinates: a point read in
-// screen coordinates is turned into those; a top-level window's stays as it is.
-void SysScreenToParent(WindowHandle window, int32_t* x, int32_t* y);
+// A child window is placed in its parent's client coordinates, counted from the
+// right in a mirrored (right-to-left) parent: a rectangle read in screen
+// coordinates is turned into those, with `left` and `top` what SetWindowPos
+// takes; a top-level window's stays as it is.
+void SysScreenToParent(WindowHandle window, TargetRectangle* rect);
 
 // A mark on each window this run hides, naming the run (its process and start
 // time), so that if the run is killed before it can show the window again, the
@@ -78,8 +80,11 @@ WindowHandle SysOwnerOf(WindowHandle window);
 // A child window lives inside its parent (WS_CHILD).
 bool SysIsChildWindow(WindowHandle window);
 // The visible top-level windows that `owner` owns, directly or through other
-// owned windows: up to `limit` of them into `out`; returns how many.
+// owned windows, topmost first: up to `limit` of them into `out`; returns how
+// many there are, which may be more than `limit`.
 int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t limit);
+// The window the user works in now (GetForegroundWindow), 0 for none.
+WindowHandle SysForegroundWindow();
 
 // Where a window is, for the pick's outline.
 struct WindowFrame {
@@ -104,6 +109,7 @@ void SysReleaseOutline();
 int32_t CurrentMouseX();
 int32_t CurrentMouseY();
 
+constexpr uint32_t kSwpNoActivate = 0x0010;
 constexpr uint32_t kSwpShowWindow = 0x0040;
 constexpr uint32_t kSwpHideWindow = 0x0080;
 // The request goes to the window's own thread instead of waiting for it, so a

@@ -56,15 +56,20 @@ void SysAllowForeground(WindowHandle window) {
     }
 }
 
-void SysScreenToParent(WindowHandle window, int32_t* x, int32_t* y) {
+void SysScreenToParent(WindowHandle window, TargetRectangle* rect) {
     HWND hwnd = Hwnd(window);
     if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) == 0) {
         return;
     }
-    POINT at = {*x, *y};
-    ScreenToClient(GetParent(hwnd), &at);
-    *x = at.x;
-    *y = at.y;
+    // Both corners: in a mirrored parent the child's place counts from its
+    // right edge, which maps to the smaller x there.
+    POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+    HWND parent = GetParent(hwnd);
+    ScreenToClient(parent, &corners[0]);
+    ScreenToClient(parent, &corners[1]);
+    const LONG left = corners[0].x < corners[1].x ? corners[0].x : corners[1].x;
+    const LONG right = corners[0].x < corners[1].x ? corners[1].x : corners[0].x;
+    *rect = {left, corners[0].y, right, corners[1].y};
 }
 
 bool SysIsWindow(WindowHandle window) {
@@ -112,9 +117,12 @@ struct OwnedSearch {
 BOOL CALLBACK CollectOwned(HWND hwnd, LPARAM context) {
     auto* search = reinterpret_cast<OwnedSearch*>(context);
     const WindowHandle window = WindowHandleOf(hwnd);
-    if (search->count < search->limit && IsWindowVisible(hwnd) &&
-        IsOwnedBy(window, search->owner)) {
-        search->out[search->count++] = window;
+    // Counted past the limit, so that the caller knows how much room to make.
+    if (IsWindowVisible(hwnd) && IsOwnedBy(window, search->owner)) {
+        if (search->count < search->limit) {
+            search->out[search->count] = window;
+        }
+        ++search->count;
     }
     return TRUE;
 }
@@ -127,4 +135,8 @@ int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t li
         EnumWindows(CollectOwned, reinterpret_cast<LPARAM>(&search));
     }
     return search.count;
+}
+
+WindowHandle SysForegroundWindow() {
+    return WindowHandleOf(GetForegroundWindow());
 }

@@ -288,19 +288,22 @@ def check_focus_on(child_id, label):
 # --- windows of other programs ---------------------------------------------------------------
 
 class Target:
-    """One wh_target_app.exe: a top-level window, and a child button or an owned popup if asked
-    for."""
+    """One wh_target_app.exe: a top-level window, and a child button, an owned popup, a chain of
+    popups or many popups if asked for."""
 
     def __init__(self, place, title, *extra):
         line = caller_line()
         x, y, w, h = place
         self.process = launch("wine", target_exe, str(x), str(y), str(w), str(h), title,
                                       *extra, stdout=subprocess.PIPE)
-        want = 1 + extra.count("--child-button") + extra.count("--owned-popup")
+        want = 1 + sum(extra.count(option) for option in
+                       ("--child-button", "--owned-popup", "--popup-chain", "--popups"))
         self.handles = read_handles(self.process, want)
         self.window = self.handles.get("window")
         self.button = self.handles.get("button")
         self.popup = self.handles.get("popup")
+        self.chain = self.handles.get("chain", "").split(",") if "chain" in self.handles else []
+        self.popups = self.handles.get("popups", "").split(",") if "popups" in self.handles else []
         ok(len(self.handles) == want, "wh_target_app %r printed %s" % (title[:40], self.handles),
            line)
 

@@ -11,10 +11,13 @@
 //   wh_poke end-session              WM_QUERYENDSESSION, then WM_ENDSESSION(TRUE), as the system
 //                                    sends them when the user logs off; prints the query's answer
 //   wh_poke query-end-session        WM_QUERYENDSESSION alone (the end may yet be called off)
-//   wh_poke close-app                both with ENDSESSION_CLOSEAPP, as an installer closes a program
+//   wh_poke close-app                both with ENDSESSION_CLOSEAPP, as an installer closes a
+//   program
 //                                    through the Restart Manager
 //   wh_poke program-shows <hwnd>     make a wh_target_app show its own window, as a program shows
 //   wh_poke program-hides <hwnd>     or hides it from its tray icon; done=1 once it has
+//   wh_poke ping <hwnd>              send the window's thread a message that changes nothing;
+//                                    answered=1 once it has taken every request sent before
 #include "tests/e2e/target_app_requests.h"
 #include "ui/window_definition.h"
 
@@ -196,6 +199,15 @@ int ProgramShows(HWND target, bool show) {
     return done ? 0 : 1;
 }
 
+// Sent messages, the tool's SWP_ASYNCWINDOWPOS requests among them, are taken in order.
+int Ping(HWND target) {
+    DWORD_PTR ignored = 0;
+    const bool answered =
+        SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
+    std::printf("answered=%d\n", answered);
+    return answered ? 0 : 1;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wcscmp(argv[1], L"boxes") == 0) {
         return Boxes();
@@ -220,6 +232,10 @@ int wmain(int argc, wchar_t** argv) {
             reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoul(argv[2], nullptr, 10))),
             std::wcscmp(argv[1], L"program-shows") == 0);
     }
+    if (argc == 3 && std::wcscmp(argv[1], L"ping") == 0) {
+        return Ping(
+            reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoul(argv[2], nullptr, 10))));
+    }
     if (argc == 2 && std::wcscmp(argv[1], L"wake") == 0) {
         return Wake();
     }
@@ -238,6 +254,6 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: wh_poke boxes | close-box | feedback <id> | hold-key <vk> "
                          "<seconds> | hang <hwnd> | wake | take-capture | end-session | "
                          "query-end-session | close-app | "
-                         "program-shows <hwnd> | program-hides <hwnd>\n");
+                         "program-shows <hwnd> | program-hides <hwnd> | ping <hwnd>\n");
     return 2;
 }

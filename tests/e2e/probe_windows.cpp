@@ -30,6 +30,15 @@ int ShowAnyWindow(const wchar_t* handleText) {
     Out("caption=" + Caption(hwnd));
     // Its own visible style: a child of a hidden parent is not "visible" but is shown.
     Out(std::string("shown=") + ((GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0 ? "1" : "0"));
+    // Its place in the Z order among the top-level windows, 0 on top, and whether the user
+    // works in it.
+    int z = 0;
+    for (HWND above = GetWindow(GetAncestor(hwnd, GA_ROOT), GW_HWNDPREV); above != nullptr;
+         above = GetWindow(above, GW_HWNDPREV)) {
+        ++z;
+    }
+    Out("z=" + std::to_string(z));
+    Out(std::string("foreground=") + (GetForegroundWindow() == hwnd ? "1" : "0"));
     // The mark a run of the tool leaves on a window it hides.
     const auto process = reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkProcessProperty));
     const auto start = reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkStartProperty));

@@ -10,6 +10,12 @@
 // Requests from wh_poke (target_app_requests.h) make it stop taking messages, as a hung program
 // does, until it is woken (wh_poke hang / wake), and show and hide its window itself, as a
 // program with a tray icon does (wh_poke program-shows / -hides).
+// --app-owner puts a hidden application window above it, which owns it (Delphi and Visual
+// Basic 6 programs are made so); its dialogs (--owned-popup) are then owned by an owned window.
+// --popup-chain <n> adds n popups ("Popup P1", ...), each owned by the one before, the first by
+// the window: "chain=<h1>,<h2>,...". --popups <n> adds n popups owned by the window, cascaded
+// over the lower part of the screen: "popups=<h1>,<h2>,...".
+// --rtl gives the window the right-to-left (mirrored) layout, which its button inherits.
 // --dpi-aware makes it a per-monitor DPI-aware program (v2), placed and sized in physical pixels.
 // --take-handle <decimal hwnd> gives its window the handle of a window closed before, as the
 // system does when it hands out a freed handle again (Wine's handle table; exit code 3 if not).
@@ -48,6 +54,24 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 std::string Decimal(HWND hwnd) {
     return std::to_string(static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(hwnd)));
+}
+
+std::string DecimalList(const std::vector<HWND>& windows) {
+    std::string list;
+    for (HWND hwnd : windows) {
+        list += (list.empty() ? "" : ",") + Decimal(hwnd);
+    }
+    return list;
+}
+
+HWND MakePopup(HWND owner, const wchar_t* title, int x, int y, int w, int h) {
+    HWND popup = CreateWindowExW(0, kClass, title, WS_POPUP | WS_CAPTION, x, y, w, h, owner,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (popup != nullptr) {
+        ShowWindow(popup, SW_SHOWNOACTIVATE);
+        UpdateWindow(popup);
+    }
+    return popup;
 }
 
 bool ParseInt(const wchar_t* text, int* value) {
@@ -144,6 +168,10 @@ int wmain(int argc, wchar_t** argv) {
     const wchar_t* popupTitle = nullptr;
     UINT_PTR wantedHandle = 0;
     int popupPlace[4] = {};
+    bool appOwner = false;
+    bool rtl = false;
+    int chainLength = 0;
+    int popupCount = 0;
     for (int k = 6; k < argc; ++k) {
         if (std::wcscmp(argv[k], L"--ansi-hex") == 0 && k + 1 < argc) {
             if (!ParseHex(argv[++k], &ansi)) {
@@ -153,6 +181,18 @@ int wmain(int argc, wchar_t** argv) {
         } else if (std::wcscmp(argv[k], L"--dpi-aware") == 0) {
             if (!BecomePerMonitorAware()) {
                 return 1;
+            }
+        } else if (std::wcscmp(argv[k], L"--app-owner") == 0) {
+            appOwner = true;
+        } else if (std::wcscmp(argv[k], L"--rtl") == 0) {
+            rtl = true;
+        } else if (std::wcscmp(argv[k], L"--popup-chain") == 0 && k + 1 < argc) {
+            if (!ParseInt(argv[++k], &chainLength)) {
+                return 2;
+            }
+        } else if (std::wcscmp(argv[k], L"--popups") == 0 && k + 1 < argc) {
+            if (!ParseInt(argv[++k], &popupCount)) {
+                return 2;
             }
         } else if (std::wcscmp(argv[k], L"--take-handle") == 0 && k + 1 < argc) {
             wantedHandle = std::wcstoul(argv[++k], nullptr, 10);
@@ -184,8 +224,15 @@ int wmain(int argc, wchar_t** argv) {
     if (wantedHandle != 0 && !steering.ReadyFor(wantedHandle)) {
         return 3;
     }
-    HWND hwnd = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW, x, y, w, h, nullptr, nullptr,
-                                instance, nullptr);
+    // Never shown, as the application window of those programs is not.
+    HWND app = appOwner ? CreateWindowExW(0, kClass, L"Application", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                          nullptr, instance, nullptr)
+                        : nullptr;
+    if (appOwner && app == nullptr) {
+        return 1;
+    }
+    HWND hwnd = CreateWindowExW(rtl ? WS_EX_LAYOUTRTL : 0, kClass, title, WS_OVERLAPPEDWINDOW, x, y,
+                                w, h, app, nullptr, instance, nullptr);
     if (hwnd == nullptr) {
         return 1;
     }
@@ -211,14 +258,28 @@ int wmain(int argc, wchar_t** argv) {
     UpdateWindow(hwnd);
     HWND popup = nullptr;
     if (popupTitle != nullptr) {
-        popup = CreateWindowExW(0, kClass, popupTitle, WS_POPUP | WS_CAPTION, popupPlace[0],
-                                popupPlace[1], popupPlace[2], popupPlace[3], hwnd, nullptr,
-                                instance, nullptr);
+        popup =
+            MakePopup(hwnd, popupTitle, popupPlace[0], popupPlace[1], popupPlace[2], popupPlace[3]);
         if (popup == nullptr) {
             return 1;
         }
-        ShowWindow(popup, SW_SHOWNOACTIVATE);
-        UpdateWindow(popup);
+    }
+    std::vector<HWND> chain;
+    for (int k = 0; k < chainLength; ++k) {
+        const std::wstring name = L"Popup P" + std::to_wstring(k + 1);
+        chain.push_back(MakePopup(chain.empty() ? hwnd : chain.back(), name.c_str(), x + 40 * k,
+                                  y + h + 20 + 40 * k, 200, 100));
+        if (chain.back() == nullptr) {
+            return 1;
+        }
+    }
+    std::vector<HWND> popups;
+    for (int k = 0; k < popupCount; ++k) {
+        const std::wstring name = L"Popup " + std::to_wstring(k + 1);
+        popups.push_back(MakePopup(hwnd, name.c_str(), 20 + 15 * k, 420 + 6 * k, 160, 80));
+        if (popups.back() == nullptr) {
+            return 1;
+        }
     }
     Out("window=" + Decimal(hwnd));
     if (button != nullptr) {
@@ -226,6 +287,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (popup != nullptr) {
         Out("popup=" + Decimal(popup));
+    }
+    if (!chain.empty()) {
+        Out("chain=" + DecimalList(chain));
+    }
+    if (!popups.empty()) {
+        Out("popups=" + DecimalList(popups));
     }
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

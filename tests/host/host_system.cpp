@@ -16,6 +16,16 @@ HostSystem& System() {
     return system;
 }
 
+bool Mirrored(WindowHandle window) {
+    for (auto it = System().windows.find(window); it != System().windows.end();
+         it = System().windows.find(it->second.parent)) {
+        if (it->second.mirrored) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ResetSystem() {
     ReleaseOutline(); // forgets the window a test left outlined
     System() = HostSystem();
@@ -92,8 +102,9 @@ bool SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, i
     int32_t left = x;
     int32_t top = y;
     if (it->second.parent != 0) {
-        left += System().windows[it->second.parent].left;
-        top += System().windows[it->second.parent].top;
+        const FakeWindow& parent = System().windows[it->second.parent];
+        left = Mirrored(it->second.parent) ? parent.right - x - width : parent.left + x;
+        top += parent.top;
     }
     FakeWindow& w = it->second;
     w.left = left;
@@ -113,14 +124,17 @@ void SysAllowForeground(WindowHandle window) {
     System().log.push_back("AllowForeground " + std::to_string(window));
 }
 
-void SysScreenToParent(WindowHandle window, int32_t* x, int32_t* y) {
+// The fake's parents have no frame: client area and window coincide.
+void SysScreenToParent(WindowHandle window, TargetRectangle* rect) {
     auto it = System().windows.find(window);
     if (it == System().windows.end() || it->second.parent == 0) {
         return;
     }
     const FakeWindow& parent = System().windows[it->second.parent];
-    *x -= parent.left; // the fake's parents have no frame: client and window coincide
-    *y -= parent.top;
+    const int32_t width = rect->right - rect->left;
+    const int32_t left =
+        Mirrored(it->second.parent) ? parent.right - rect->right : rect->left - parent.left;
+    *rect = {left, rect->top - parent.top, left + width, rect->bottom - parent.top};
 }
 
 bool SysIsWindow(WindowHandle window) {
@@ -241,14 +255,24 @@ bool SysIsChildWindow(WindowHandle window) {
     return it != System().windows.end() && it->second.parent != 0;
 }
 
+// The fake's Z order is the handles' order, the lowest handle on top.
 int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t limit) {
     int32_t count = 0;
     for (const auto& [handle, window] : System().windows) {
-        if (IsOwnedBy(handle, owner) && window.visible && count < limit) {
-            out[count++] = handle;
+        if (IsOwnedBy(handle, owner) && window.visible) {
+            if (count < limit) {
+                out[count] = handle;
+            }
+            ++count;
         }
     }
+    System().log.push_back("VisibleOwnedWindows " + std::to_string(owner) + " room " +
+                           std::to_string(limit) + ": " + std::to_string(count));
     return count;
+}
+
+WindowHandle SysForegroundWindow() {
+    return System().foreground;
 }
 
 bool SysReadFrame(WindowHandle window, WindowFrame* frame) {

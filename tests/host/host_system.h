@@ -14,8 +14,12 @@ struct FakeWindow {
     bool visible = true;
     WindowHandle parent = 0; // a child's place is in its parent's client coordinates
     WindowHandle owner = 0;  // a top-level window's owner
-    bool marked = false;     // carries this run's hidden mark
-    bool markSeen = false;   // the mark says the hide was seen done
+    // Right-to-left layout (WS_EX_LAYOUTRTL): its children's places count from
+    // its client area's right edge. Its children inherit it, as they do from
+    // the system unless the parent forbids it.
+    bool mirrored = false;
+    bool marked = false;   // carries this run's hidden mark
+    bool markSeen = false; // the mark says the hide was seen done
     // Who it belongs to: a window made later with the same handle differs here.
     uint32_t process = 1000;
     uint32_t thread = 2000;
@@ -34,7 +38,8 @@ struct FakeWindow {
 struct HostSystem {
     std::map<WindowHandle, FakeWindow> windows;
     WindowHandle underPointer = 0;
-    WindowHandle outlined = 0; // the window the pick's outline is around
+    WindowHandle foreground = 0; // the window the user works in
+    WindowHandle outlined = 0;   // the window the pick's outline is around
     TargetRectangle outlineAt{0, 0, 0, 0};
     int32_t mouseX = 0, mouseY = 0;
     WindowHandle capture = 0;
@@ -54,4 +59,6 @@ struct HostSystem {
 };
 
 HostSystem& System();
+// It or one of its parents has the right-to-left layout.
+bool Mirrored(WindowHandle window);
 void ResetSystem();

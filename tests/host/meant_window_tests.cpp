@@ -156,13 +156,15 @@ TEST_F(MeantWindowTest, AHideNotYetDoneIsStillTheTools) {
     }
 }
 
-// Closing shows the target whether or not the tool hid it, as long as its
-// program has not taken it back from the tool.
-TEST_F(MeantWindowTest, ClosingStillShowsATargetTheToolNeverHid) {
+// Closing shows what the tool hid: a picked window that its own program hid,
+// and the tool never did, stays as that program left it.
+TEST_F(MeantWindowTest, ClosingLeavesATargetTheToolNeverHid) {
     Pick(kA);
     System().windows[kA].visible = false; // its own program hides it
     OnMainWindowClosing();
-    EXPECT_TRUE(Visible(kA));
+    EXPECT_FALSE(Visible(kA));
+    EXPECT_FALSE(Logged("SetWindowPos " + std::to_string(kA) + " after 0 100,50 300x200 flags " +
+                        std::to_string(kSwpShowWindow | kSwpAsyncWindowPos)));
 }
 
 TEST_F(MeantWindowTest, AWindowThatIsGoneIsForgottenByTheWatch) {

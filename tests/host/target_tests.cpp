@@ -175,18 +175,45 @@ TEST_F(TargetTest, AHiddenWindowCarriesTheMarkUntilItIsShown) {
     }
 }
 
+// A child's place counts from its parent's client area's left edge, or from
+// its right edge in a mirrored (right-to-left) layout, which children inherit.
 TEST_F(TargetTest, AChildOfAnotherProgramKeepsItsPlaceInItsParent) {
-    constexpr WindowHandle kChild = 0x50050;
-    System().windows[kChild] = {130, 80, 180, 100, u"OK", true, kA}; // inside A at (30, 30)
-    Pick(kChild);
-    HideTarget();
-    EXPECT_TRUE(Logged("SetWindowPos 327760 after 0 30,30 50x20 flags 16512"));
-    EXPECT_FALSE(Visible(kChild));
-    EXPECT_TRUE(Visible(kA)) << "only the child is hidden";
-    ShowTarget();
-    EXPECT_TRUE(Visible(kChild));
-    EXPECT_EQ(System().windows[kChild].left, 130);
-    EXPECT_EQ(System().windows[kChild].top, 80);
+    constexpr WindowHandle kGroup = 0x40040, kChild = 0x50050;
+    const struct {
+        const char* layout;
+        bool mirroredA, mirroredGroup;
+        WindowHandle parent;
+        std::string hide; // SetWindowPos's place and size
+    } cases[] = {
+        {"plain parent", false, false, kA, "30,30 50x20"},
+        {"mirrored parent", false, true, kGroup, "180,10 50x20"},
+        {"mirrored grandparent", true, false, kGroup, "180,10 50x20"},
+        {"plain grandparent and parent", false, false, kGroup, "10,10 50x20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        System().windows[kA].mirrored = c.mirroredA;
+        System().windows[kGroup] = {120, 70, 360, 200, u"Group", true, kA};
+        System().windows[kGroup].mirrored = c.mirroredGroup;
+        System().windows[kChild] = {130, 80, 180, 100, u"OK", true, c.parent};
+        Pick(kChild);
+        System().log.clear();
+        HideTarget();
+        EXPECT_TRUE(Logged("SetWindowPos 327760 after 0 " + c.hide + " flags 16512"));
+        EXPECT_FALSE(Visible(kChild));
+        EXPECT_TRUE(Visible(kA)) << "only the child is hidden";
+        ShowTarget();
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            HideTarget();
+            ShowTarget();
+        }
+        const FakeWindow& child = System().windows[kChild];
+        EXPECT_TRUE(child.visible);
+        EXPECT_TRUE(child.left == 130 && child.top == 80 && child.right == 180 &&
+                    child.bottom == 100)
+            << "at (" << child.left << "," << child.top << ")-(" << child.right << ","
+            << child.bottom << ")";
+    }
 }
 
 TEST_F(TargetTest, NothingPickedShowsTheMessageWithTopmostOffWhileItIsOpen) {
@@ -584,18 +611,159 @@ TEST_F(OwnedPopupTest, ThePopupsOfTheTargetGoAndComeBackWithIt) {
     }
 }
 
-TEST_F(OwnedPopupTest, APopupOrAChildTargetGoesAlone) {
-    constexpr WindowHandle kButton = 0x50050;
-    System().windows[kButton] = {130, 80, 180, 100, u"OK", true, kA};
-    for (WindowHandle target : {kDialog, kButton}) {
-        Pick(target);
+// Whoever owns the target, what it owns goes with it, at any depth; a child
+// target goes alone. kApp stands for the hidden application window above a
+// main form (Delphi, Visual Basic 6).
+TEST_F(OwnedPopupTest, WhatTheTargetOwnsGoesWithItWhoeverOwnsIt) {
+    constexpr WindowHandle kButton = 0x50050, kApp = 0x5000;
+    const struct {
+        const char* layout;
+        WindowHandle target, ownerOfA;
+        std::vector<WindowHandle> hidden, left;
+    } cases[] = {
+        {"an unowned window", kA, 0, {kA, kDialog, kPalette}, {kB}},
+        {"a form under a hidden application window", kA, kApp, {kA, kDialog, kPalette}, {kB}},
+        {"the middle of a chain of popups", kDialog, 0, {kDialog, kPalette}, {kA, kB}},
+        {"the last of a chain", kPalette, 0, {kPalette}, {kA, kDialog}},
+        {"a child", kButton, 0, {kButton}, {kA, kDialog, kPalette}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        System().windows[kApp] = {0, 0, 0, 0, u"App"};
+        System().windows[kApp].visible = false;
+        System().windows[kA].owner = c.ownerOfA;
+        System().windows[kButton] = {130, 80, 180, 100, u"OK", true, kA};
+        Pick(c.target);
         HideTarget();
-        EXPECT_FALSE(Visible(target)) << target;
-        EXPECT_EQ(RememberedHiddenCount(), 1) << target;
-        EXPECT_TRUE(Visible(kPalette)) << target << ": the dialog's own palette stays";
-        EXPECT_TRUE(Visible(kA)) << target;
+        for (WindowHandle w : c.hidden) {
+            EXPECT_FALSE(Visible(w)) << w << " hidden";
+            EXPECT_TRUE(System().windows[w].marked) << w << " marked";
+        }
+        for (WindowHandle w : c.left) {
+            EXPECT_TRUE(Visible(w)) << w << " left on screen";
+        }
+        EXPECT_FALSE(Visible(kApp)) << "the application window stays as it was";
+        EXPECT_EQ(RememberedHiddenCount(), static_cast<int32_t>(c.hidden.size()));
         ShowTarget();
+        for (WindowHandle w : c.hidden) {
+            EXPECT_TRUE(Visible(w)) << w << " shown";
+            EXPECT_FALSE(System().windows[w].marked) << w << " unmarked";
+        }
+        EXPECT_FALSE(Visible(kApp));
+        EXPECT_EQ(RememberedHiddenCount(), 0);
     }
+}
+
+// No number of popups is too many: the room grows to what the system lists.
+TEST_F(OwnedPopupTest, FortyPopupsAllGoAndComeBack) {
+    constexpr WindowHandle kFirst = 0xB0000;
+    constexpr int kPopups = 40;
+    for (int k = 0; k < kPopups; ++k) {
+        const WindowHandle w = kFirst + static_cast<WindowHandle>(k);
+        System().windows[w] = {10 + k, 10 + k, 110 + k, 60 + k, u"Popup"};
+        System().windows[w].owner = kA;
+    }
+    for (const auto& c : kWaysOfShowing) {
+        SCOPED_TRACE(c.how);
+        Pick(kA);
+        HideTarget();
+        int hidden = 0;
+        for (int k = 0; k < kPopups; ++k) {
+            hidden += Visible(kFirst + static_cast<WindowHandle>(k)) ? 0 : 1;
+        }
+        EXPECT_EQ(hidden, kPopups) << "popups hidden";
+        EXPECT_EQ(RememberedHiddenCount(), kPopups + 3) << "with A, the dialog and the palette";
+        c.show();
+        int shown = 0;
+        for (int k = 0; k < kPopups; ++k) {
+            const FakeWindow& w = System().windows[kFirst + static_cast<WindowHandle>(k)];
+            shown += w.visible && !w.marked && w.left == 10 + k && w.bottom == 60 + k ? 1 : 0;
+        }
+        EXPECT_EQ(shown, kPopups) << "popups shown in place and unmarked";
+    }
+}
+
+// F2 brings back the Z order (the fake's: the lowest handle on top) by
+// showing the lowest first, and activates the window the user was working
+// in; when none of them was, the target, as a show of the target alone does.
+TEST_F(OwnedPopupTest, TheZOrderAndTheActiveWindowComeBack) {
+    const std::string noActivate = std::to_string(kSwpShowWindow | kSwpNoActivate | 0x4000);
+    const std::string activate = std::to_string(kSwpShowWindow | 0x4000);
+    const struct {
+        const char* active;
+        WindowHandle foreground, activated;
+    } cases[] = {
+        {"the dialog", kDialog, kDialog},
+        {"the target", kA, kA},
+        {"another program's window", kB, kA},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.active);
+        System().foreground = c.foreground;
+        Pick(kA);
+        HideTarget();
+        System().log.clear();
+        ShowTarget();
+        std::vector<std::string> shows;
+        for (const std::string& line : System().log) {
+            if (line.rfind("SetWindowPos", 0) == 0) {
+                shows.push_back(line);
+            }
+        }
+        const auto flags = [&](WindowHandle w) { return w == c.activated ? activate : noActivate; };
+        const std::vector<std::string> expected = {
+            "SetWindowPos 65552 after 0 100,50 300x200 flags " + flags(kA),
+            "SetWindowPos 524416 after 0 420,60 60x140 flags " + flags(kPalette),
+            "SetWindowPos 458864 after 0 150,100 100x80 flags " + flags(kDialog),
+        };
+        EXPECT_EQ(shows, expected);
+    }
+}
+
+// F2 shows what the last F1 on the target hid; a popup the user hid on its
+// own before stays hidden until it is shown on its own, or the tool closes.
+TEST_F(OwnedPopupTest, APopupHiddenOnItsOwnStaysHiddenAfterItsOwnersF2) {
+    const struct {
+        const char* then;
+        void (*act)();
+        bool dialogShown;
+    } cases[] = {
+        {"the owner's F2", ShowTarget, false},
+        {"closing", OnMainWindowClosing, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.then);
+        Pick(kDialog);
+        HideTarget(); // the dialog and its palette
+        Pick(kA);
+        HideTarget();
+        c.act();
+        EXPECT_TRUE(Visible(kA));
+        EXPECT_EQ(Visible(kDialog), c.dialogShown);
+        EXPECT_EQ(Visible(kPalette), c.dialogShown);
+        EXPECT_EQ(System().windows[kDialog].marked, !c.dialogShown);
+        Pick(kDialog);
+        ShowTarget();
+        EXPECT_TRUE(Visible(kDialog) && Visible(kPalette)) << "shown by its own F2";
+        EXPECT_EQ(RememberedHiddenCount(), 0);
+    }
+}
+
+// A popup hidden with its owner, then picked (its program showed it and the
+// watch has not seen that yet): F2 shows it, and not what its owner's F1 hid.
+TEST_F(OwnedPopupTest, F2OnAPopupHiddenWithItsOwnerShowsIt) {
+    Pick(kA);
+    HideTarget();
+    Pick(kDialog);
+    System().log.clear();
+    ShowTarget();
+    EXPECT_TRUE(Visible(kDialog));
+    EXPECT_FALSE(Visible(kA));
+    EXPECT_FALSE(Visible(kPalette)) << "hidden by the F1 on A";
+    EXPECT_FALSE(IsRememberedHidden(kDialog));
+    EXPECT_TRUE(std::none_of(System().log.begin(), System().log.end(), [](const std::string& l) {
+        return l.rfind("MessageBox", 0) == 0;
+    })) << "no refusal told";
 }
 
 TEST_F(OwnedPopupTest, APopupOpenedWhileTheTargetIsHiddenIsLeftAlone) {

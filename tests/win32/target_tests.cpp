@@ -1,5 +1,6 @@
 // The target window on Win32: no window the tool hid stays hidden after a fatal
-// end or a crash, and a pick ends when its capture is taken away.
+// end or a crash, a pick ends when its capture is taken away, and a child keeps
+// its place in a mirrored parent.
 #include "tests/win32/win32_test_support.h"
 
 #include "app/dim_array.h"
@@ -245,6 +246,43 @@ TEST_F(PickTest, TheThirdButtonHidesAndShowsTheTool) {
     ToggleToolWindow();
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_EQ(GetWindow(main, GW_OWNER), nullptr);
+}
+
+// The place SysScreenToParent gives SetWindowPos puts a child back where it
+// was, in plain and mirrored (right-to-left) parents at any depth.
+TEST(ChildPlaceTest, AChildGoesBackWhereItWas) {
+    const struct {
+        const char* layout;
+        DWORD topStyle, groupStyle; // extended styles
+    } cases[] = {
+        {"plain parent", 0, 0},
+        {"mirrored parent", 0, WS_EX_LAYOUTRTL},
+        {"mirrored grandparent", WS_EX_LAYOUTRTL, 0},
+        {"both mirrored", WS_EX_LAYOUTRTL, WS_EX_LAYOUTRTL},
+    };
+    for (const auto& c : cases) {
+        HWND top = CreateWindowExW(c.topStyle, L"STATIC", L"top", WS_OVERLAPPEDWINDOW, 40, 40, 400,
+                                   300, nullptr, nullptr, nullptr, nullptr);
+        HWND group = CreateWindowExW(c.groupStyle, L"STATIC", L"group", WS_CHILD | WS_VISIBLE, 30,
+                                     20, 300, 200, top, nullptr, nullptr, nullptr);
+        HWND child = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE, 10, 15, 60, 25,
+                                     group, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(top != nullptr && group != nullptr && child != nullptr) << c.layout;
+        RECT before;
+        GetWindowRect(child, &before);
+        TargetRectangle place = {before.left, before.top, before.right, before.bottom};
+        SysScreenToParent(WindowHandleOf(child), &place);
+        SetWindowPos(child, nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT after;
+        GetWindowRect(child, &after);
+        EXPECT_TRUE(EqualRect(&before, &after))
+            << c.layout << ": place " << place.left << "," << place.top << "; before ("
+            << before.left << "," << before.top << ")-(" << before.right << "," << before.bottom
+            << "), after (" << after.left << "," << after.top << ")-(" << after.right << ","
+            << after.bottom << ")";
+        DestroyWindow(top);
+    }
 }
 
 } // namespace
