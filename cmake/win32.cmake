@@ -1,8 +1,9 @@
 # The Windows program and its tests under Wine.
 # Size: the program throws nothing, so it needs no unwind tables; each function in
-# its own section lets the linker drop what nothing calls.
-set(WH_SMALL_CODE -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections
-    -fdata-sections)
+# its own section lets the linker drop what nothing calls. No -fdata-sections: with it
+# MinGW's GCC puts zero-initialised globals in .data$ sections that take room in the file,
+# where without it they go to .bss, which takes none.
+set(WH_SMALL_CODE -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections)
 set(WH_WIN32_FLAGS -Wall -Wextra -fno-exceptions -fno-rtti -DUNICODE -D_UNICODE -DWINVER=0x0501
     -D_WIN32_WINNT=0x0501 -D_WIN32_IE=0x0600 ${WH_SMALL_CODE})
 foreach(layer ${WH_LAYERS})

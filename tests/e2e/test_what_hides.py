@@ -177,7 +177,9 @@ def run_owned_popup():
         ok(win(handle).get("visible") == "0", "after the kill %s is still hidden" % name)
     tool = start_tool()
     for name, handle in (("the window", target.window), ("its popup", target.popup)):
-        facts = win(handle)
+        # The start's walk sends the show to the target's thread and goes on: wait for it.
+        facts = wait_value(lambda: win(handle),
+                           lambda f: f.get("visible") == "1" and f.get("mark") == "none")
         ok(facts.get("visible") == "1" and facts.get("mark") == "none",
            "when the next start's window exists, %s is visible (%s) with mark %s"
            % (name, facts.get("visible"), facts.get("mark")))
