@@ -37,28 +37,16 @@ void WriteMousePointer(ControlState& control, const DimArray* value) {
     SetCursorPos(at.x, at.y);
 }
 
-// UTF-8: a title in Unicode, as its window has it.
-void WriteLabelCaption(ControlState& control, const char* text) {
+// UTF-8, widened to at most `limit` characters: a label's title in Unicode as
+// its window has it, a button's caption. The text a control already shows is
+// not set again: a drag writes the title on every move, and an unchanged
+// caption is not drawn again.
+void WriteCaption(ControlState& control, const char* text, int limit) {
     wchar_t wide[kLabelCaptionLength];
-    Widen(text, wide, kLabelCaptionLength);
-    // A drag writes the caption on every move: the same text again would only
-    // repaint the label.
     wchar_t current[kLabelCaptionLength];
+    const int size = limit < kLabelCaptionLength ? limit : kLabelCaptionLength;
+    Widen(text, wide, size);
     GetWindowTextW(control.hwnd, current, kLabelCaptionLength);
-    if (std::wcscmp(current, wide) == 0) {
-        return;
-    }
-    SetWindowTextW(control.hwnd, wide);
-    InvalidateRect(control.hwnd, nullptr, FALSE);
-}
-
-// The program's own text, UTF-8. The text it already shows is not set again,
-// so a button whose caption does not change is not drawn again either.
-void WriteButtonCaption(ControlState& control, const char* text) {
-    wchar_t wide[kButtonCaptionLength];
-    Widen(text, wide, kButtonCaptionLength);
-    wchar_t current[kButtonCaptionLength];
-    GetWindowTextW(control.hwnd, current, kButtonCaptionLength);
     if (std::wcscmp(current, wide) == 0) {
         return;
     }
@@ -125,9 +113,9 @@ void WriteProperty(int32_t windowId, int32_t recordId, int32_t property, const c
         return;
     }
     if (control->row->kind == ControlKind::Label) {
-        WriteLabelCaption(*control, text);
+        WriteCaption(*control, text, kLabelCaptionLength);
     } else if (control->row->kind == ControlKind::OwnerDrawButton) {
-        WriteButtonCaption(*control, text);
+        WriteCaption(*control, text, kButtonCaptionLength);
     }
 }
 
