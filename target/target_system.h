@@ -6,6 +6,11 @@
 #include <cstdint>
 
 using WindowHandle = uint32_t;
+// A handle the system gives as a pointer (an HWND, or the window layer's
+// handle of a control), as the tool keeps it.
+inline WindowHandle WindowHandleOf(const void* handle) {
+    return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(handle));
+}
 
 WindowHandle SysWindowFromPoint(int32_t x, int32_t y);
 // The window's title in UTF-16, up to `limit` units with the end; the units read.
@@ -106,8 +111,7 @@ void SysHideOutline();
 void SysReleaseOutline();
 
 // The pointer's position in screen coordinates.
-int32_t CurrentMouseX();
-int32_t CurrentMouseY();
+void SysCursorPos(int32_t* x, int32_t* y);
 
 constexpr uint32_t kSwpNoActivate = 0x0010;
 constexpr uint32_t kSwpShowWindow = 0x0040;

@@ -76,29 +76,22 @@ bool SysIsWindow(WindowHandle window) {
     return window != 0 && IsWindow(Hwnd(window));
 }
 
-int32_t CurrentMouseX() {
+void SysCursorPos(int32_t* x, int32_t* y) {
     POINT at = {0, 0};
     GetCursorPos(&at);
-    return at.x;
-}
-
-int32_t CurrentMouseY() {
-    POINT at = {0, 0};
-    GetCursorPos(&at);
-    return at.y;
+    *x = at.x;
+    *y = at.y;
 }
 
 WindowHandle SysRootWindow(WindowHandle window) {
     if (window == 0) {
         return 0;
     }
-    return static_cast<WindowHandle>(
-        reinterpret_cast<uintptr_t>(GetAncestor(Hwnd(window), GA_ROOT)));
+    return WindowHandleOf(GetAncestor(Hwnd(window), GA_ROOT));
 }
 
 WindowHandle SysOwnerOf(WindowHandle window) {
-    return static_cast<WindowHandle>(
-        reinterpret_cast<uintptr_t>(GetWindow(Hwnd(window), GW_OWNER)));
+    return WindowHandleOf(GetWindow(Hwnd(window), GW_OWNER));
 }
 
 bool SysIsChildWindow(WindowHandle window) {

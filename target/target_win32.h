@@ -8,9 +8,6 @@
 inline HWND Hwnd(WindowHandle window) {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
 }
-inline WindowHandle WindowHandleOf(HWND hwnd) {
-    return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(hwnd));
-}
 
 // A process opened for its start time and exit code, with the least right that
 // gives them; null when the system refuses both rights.

@@ -1,7 +1,7 @@
 // The window layer's state and the lookups every room uses.
 #include "ui/window_state_win32.h"
 
-WindowState g_window;
+WindowLayerState g_window;
 
 ControlState* ControlOf(HWND hwnd) {
     for (int k = 0; k < g_window.controlCount; ++k) {

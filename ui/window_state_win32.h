@@ -26,7 +26,7 @@ struct ControlState {
     LPARAM lastMouse = -1; // the position of the last mouse message
 };
 
-struct WindowState {
+struct WindowLayerState {
     const WindowDefinition* definition = nullptr;
     HWND hwnd = nullptr;
     ControlState controls[kMaxControls];
@@ -42,7 +42,7 @@ struct WindowState {
 };
 
 // The one window the program has.
-extern WindowState g_window;
+extern WindowLayerState g_window;
 
 ControlState* ControlOf(HWND hwnd);
 ControlState* ControlByRecord(int32_t recordId);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include <cstdio>
 #include <cstring>
 
 HostSystem& System() {
@@ -29,6 +30,31 @@ bool Mirrored(WindowHandle window) {
 void ResetSystem() {
     ReleaseOutline(); // forgets the window a test left outlined
     System() = HostSystem();
+}
+
+// SetWindowPos's flags by their names, as Wine's message sequences write them,
+// so that a failing log explains itself; bits without a name in hexadecimal.
+std::string SwpNames(uint32_t flags) {
+    static const struct {
+        uint32_t bit;
+        const char* name;
+    } kNames[] = {{kSwpNoActivate, "SWP_NOACTIVATE"},
+                  {kSwpShowWindow, "SWP_SHOWWINDOW"},
+                  {kSwpHideWindow, "SWP_HIDEWINDOW"},
+                  {kSwpAsyncWindowPos, "SWP_ASYNCWINDOWPOS"}};
+    std::string names;
+    for (const auto& n : kNames) {
+        if ((flags & n.bit) != 0) {
+            names += (names.empty() ? "" : "|") + std::string(n.name);
+            flags &= ~n.bit;
+        }
+    }
+    if (flags != 0 || names.empty()) {
+        char rest[16];
+        std::snprintf(rest, sizeof rest, "0x%x", flags);
+        names += (names.empty() ? "" : "|") + std::string(rest);
+    }
+    return names;
 }
 
 WindowHandle SysWindowFromPoint(int32_t x, int32_t y) {
@@ -90,7 +116,7 @@ bool SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, i
     System().log.push_back("SetWindowPos " + std::to_string(window) + " after " +
                            std::to_string(insertAfter) + " " + std::to_string(x) + "," +
                            std::to_string(y) + " " + std::to_string(width) + "x" +
-                           std::to_string(height) + " flags " + std::to_string(flags));
+                           std::to_string(height) + " " + SwpNames(flags));
     auto it = System().windows.find(window);
     if (it == System().windows.end()) {
         return true; // a window closed meanwhile is no refusal
@@ -170,11 +196,9 @@ void SysWatchHiddenWindows(bool on) {
     System().watching = on;
 }
 
-int32_t CurrentMouseX() {
-    return System().mouseX;
-}
-int32_t CurrentMouseY() {
-    return System().mouseY;
+void SysCursorPos(int32_t* x, int32_t* y) {
+    *x = System().mouseX;
+    *y = System().mouseY;
 }
 
 void ProcessPendingEvents() {

@@ -61,7 +61,7 @@ TEST_F(MeantWindowTest, AHandleGivenToAnotherWindowIsLeftAlone) {
             EXPECT_EQ(Prop(kButton1, kPropDisabled), 0);
             EXPECT_FALSE(Logged("SetWindowPos " + std::to_string(kA) +
                                 " after 0 500,500 100x100 "
-                                "flags 16448"));
+                                "SWP_SHOWWINDOW|SWP_ASYNCWINDOWPOS"));
         }
     }
 }
@@ -150,8 +150,7 @@ TEST_F(MeantWindowTest, AHideNotYetDoneIsStillTheTools) {
         System().log.clear();
         OnMainWindowClosing();
         EXPECT_TRUE(Logged("SetWindowPos " + std::to_string(kA) +
-                           " after 0 100,50 300x200 flags "
-                           "16448"));
+                           " after 0 100,50 300x200 SWP_SHOWWINDOW|SWP_ASYNCWINDOWPOS"));
         EXPECT_FALSE(System().windows[kA].marked);
     }
 }
@@ -163,8 +162,8 @@ TEST_F(MeantWindowTest, ClosingLeavesATargetTheToolNeverHid) {
     System().windows[kA].visible = false; // its own program hides it
     OnMainWindowClosing();
     EXPECT_FALSE(Visible(kA));
-    EXPECT_FALSE(Logged("SetWindowPos " + std::to_string(kA) + " after 0 100,50 300x200 flags " +
-                        std::to_string(kSwpShowWindow | kSwpAsyncWindowPos)));
+    EXPECT_FALSE(Logged("SetWindowPos " + std::to_string(kA) +
+                        " after 0 100,50 300x200 SWP_SHOWWINDOW|SWP_ASYNCWINDOWPOS"));
 }
 
 TEST_F(MeantWindowTest, AWindowThatIsGoneIsForgottenByTheWatch) {

@@ -147,12 +147,14 @@ TEST_F(TargetTest, LosingTheCaptureEndsThePick) {
 TEST_F(TargetTest, HideAndShowKeepPlaceAndSizeAndSwitchTheControls) {
     Pick(kA);
     HideTarget();
-    EXPECT_TRUE(Logged("SetWindowPos 65552 after 0 100,50 300x200 flags 16512"));
+    EXPECT_TRUE(
+        Logged("SetWindowPos 65552 after 0 100,50 300x200 SWP_HIDEWINDOW|SWP_ASYNCWINDOWPOS"));
     EXPECT_FALSE(Visible(kA));
     EXPECT_EQ(Prop(kEditBox1, kPropDisabled), 1);
     EXPECT_EQ(Prop(kButton1, kPropDisabled), 1);
     ShowTarget();
-    EXPECT_TRUE(Logged("SetWindowPos 65552 after 0 100,50 300x200 flags 16448"));
+    EXPECT_TRUE(
+        Logged("SetWindowPos 65552 after 0 100,50 300x200 SWP_SHOWWINDOW|SWP_ASYNCWINDOWPOS"));
     EXPECT_TRUE(Visible(kA));
     EXPECT_EQ(Prop(kEditBox1, kPropDisabled), 0);
     EXPECT_EQ(Prop(kButton1, kPropDisabled), 0);
@@ -199,7 +201,8 @@ TEST_F(TargetTest, AChildOfAnotherProgramKeepsItsPlaceInItsParent) {
         Pick(kChild);
         System().log.clear();
         HideTarget();
-        EXPECT_TRUE(Logged("SetWindowPos 327760 after 0 " + c.hide + " flags 16512"));
+        EXPECT_TRUE(
+            Logged("SetWindowPos 327760 after 0 " + c.hide + " SWP_HIDEWINDOW|SWP_ASYNCWINDOWPOS"));
         EXPECT_FALSE(Visible(kChild));
         EXPECT_TRUE(Visible(kA)) << "only the child is hidden";
         ShowTarget();
@@ -260,7 +263,8 @@ TEST_F(TargetTest, WindowsShownAgainOrGoneAreLeftAlone) {
     Pick(kA);
     System().log.clear();
     OnMainWindowClosing();
-    EXPECT_FALSE(Logged("SetWindowPos 131104 after 0 10,20 20x20 flags 16448"));
+    EXPECT_FALSE(
+        Logged("SetWindowPos 131104 after 0 10,20 20x20 SWP_SHOWWINDOW|SWP_ASYNCWINDOWPOS"));
     EXPECT_EQ(RememberedHiddenCount(), 0);
 }
 
@@ -687,8 +691,8 @@ TEST_F(OwnedPopupTest, FortyPopupsAllGoAndComeBack) {
 // showing the lowest first, and activates the window the user was working
 // in; when none of them was, the target, as a show of the target alone does.
 TEST_F(OwnedPopupTest, TheZOrderAndTheActiveWindowComeBack) {
-    const std::string noActivate = std::to_string(kSwpShowWindow | kSwpNoActivate | 0x4000);
-    const std::string activate = std::to_string(kSwpShowWindow | 0x4000);
+    const std::string noActivate = "SWP_NOACTIVATE|SWP_SHOWWINDOW|SWP_ASYNCWINDOWPOS";
+    const std::string activate = "SWP_SHOWWINDOW|SWP_ASYNCWINDOWPOS";
     const struct {
         const char* active;
         WindowHandle foreground, activated;
@@ -712,9 +716,9 @@ TEST_F(OwnedPopupTest, TheZOrderAndTheActiveWindowComeBack) {
         }
         const auto flags = [&](WindowHandle w) { return w == c.activated ? activate : noActivate; };
         const std::vector<std::string> expected = {
-            "SetWindowPos 65552 after 0 100,50 300x200 flags " + flags(kA),
-            "SetWindowPos 524416 after 0 420,60 60x140 flags " + flags(kPalette),
-            "SetWindowPos 458864 after 0 150,100 100x80 flags " + flags(kDialog),
+            "SetWindowPos 65552 after 0 100,50 300x200 " + flags(kA),
+            "SetWindowPos 524416 after 0 420,60 60x140 " + flags(kPalette),
+            "SetWindowPos 458864 after 0 150,100 100x80 " + flags(kDialog),
         };
         EXPECT_EQ(shows, expected);
     }
