@@ -114,18 +114,21 @@ target_link_options(win32_tests PRIVATE ${WH_STATIC_LINK})
 add_test(NAME win32_tests COMMAND win32_tests)
 wh_wine_test(win32_tests)
 
+# A helper program of the end-to-end tests: Unicode with wmain, statically linked, with the
+# checkout's headers (the window definition, the requests it shares with the tests) in reach.
+function(wh_test_program name)
+    add_executable(${name} ${ARGN})
+    target_compile_options(${name} PRIVATE -DUNICODE -D_UNICODE -municode)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_options(${name} PRIVATE ${WH_STATIC_LINK} -municode)
+endfunction()
+
 # The probe: a small program that looks at the running tool from outside.
-add_executable(wh_probe tests/e2e/probe.cpp tests/e2e/probe_support.cpp
+wh_test_program(wh_probe tests/e2e/probe.cpp tests/e2e/probe_support.cpp
                         tests/e2e/probe_windows.cpp)
-target_compile_options(wh_probe PRIVATE -DUNICODE -D_UNICODE -municode)
-target_include_directories(wh_probe PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_options(wh_probe PRIVATE ${WH_STATIC_LINK} -municode)
 
 # A window of another process, for the tool to pick, hide and show.
-add_executable(wh_target_app tests/e2e/target_app.cpp)
-target_compile_options(wh_target_app PRIVATE -DUNICODE -D_UNICODE -municode)
-target_include_directories(wh_target_app PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_options(wh_target_app PRIVATE ${WH_STATIC_LINK} -municode)
+wh_test_program(wh_target_app tests/e2e/target_app.cpp)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 wh_e2e_test(window test_window.py
@@ -167,11 +170,8 @@ foreach(dpi 120 144)
 endforeach()
 
 # Titles as the label shows them: "&" drawn as it is, and no half character at the cut.
-add_executable(wh_label_reference tests/e2e/label_reference.cpp)
-target_compile_options(wh_label_reference PRIVATE -DUNICODE -D_UNICODE -municode)
-target_include_directories(wh_label_reference PRIVATE ${CMAKE_SOURCE_DIR})
+wh_test_program(wh_label_reference tests/e2e/label_reference.cpp)
 target_link_libraries(wh_label_reference PRIVATE gdi32 user32)
-target_link_options(wh_label_reference PRIVATE ${WH_STATIC_LINK} -municode)
 wh_e2e_test(titles test_titles.py
     $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
     ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_label_reference>)
@@ -194,10 +194,7 @@ add_test(NAME reproducible_build
          ${CMAKE_SOURCE_DIR})
 set_tests_properties(reproducible_build PROPERTIES TIMEOUT 600)
 
-add_executable(wh_poke tests/e2e/poke.cpp)
-target_compile_options(wh_poke PRIVATE -DUNICODE -D_UNICODE -municode)
-target_include_directories(wh_poke PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_options(wh_poke PRIVATE ${WH_STATIC_LINK} -municode)
+wh_test_program(wh_poke tests/e2e/poke.cpp)
 wh_e2e_test(hotkeys test_hotkeys.py
     $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
     ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
@@ -240,10 +237,7 @@ foreach(name dwmapi shcore)
     target_compile_options(wh_planted_${name} PRIVATE -DUNICODE -D_UNICODE)
     target_link_options(wh_planted_${name} PRIVATE ${WH_STATIC_LINK})
 endforeach()
-add_executable(wh_load_dll tests/e2e/load_dll.cpp)
-target_compile_options(wh_load_dll PRIVATE -DUNICODE -D_UNICODE -municode)
-target_include_directories(wh_load_dll PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_options(wh_load_dll PRIVATE ${WH_STATIC_LINK} -municode)
+wh_test_program(wh_load_dll tests/e2e/load_dll.cpp)
 add_test(NAME e2e_planted_dll
     COMMAND ${WH_WINE_ENV} run ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/test_planted_dll.py
             $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
