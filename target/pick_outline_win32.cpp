@@ -73,35 +73,8 @@ bool MakeEdges() {
 }
 
 using DwmGetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
-// Looked up at the first outline (systems before Vista have no dwmapi.dll) and
-// kept for the process's life, so it is not among the handles that leak checks count.
-struct Dwm {
-    Dwm() = default;
-    ~Dwm() {
-        if (module != nullptr) {
-            FreeLibrary(module);
-        }
-    }
-    Dwm(const Dwm&) = delete;
-    Dwm& operator=(const Dwm&) = delete;
-    bool looked = false;
-    HMODULE module = nullptr;
-    DwmGetWindowAttributeFn getAttribute = nullptr;
-};
-
-Dwm g_dwm;
-
-DwmGetWindowAttributeFn DwmAttribute() {
-    if (!g_dwm.looked) {
-        g_dwm.looked = true;
-        g_dwm.module = LoadSystemDll(L"dwmapi.dll");
-        if (g_dwm.module != nullptr) {
-            g_dwm.getAttribute = reinterpret_cast<DwmGetWindowAttributeFn>(
-                reinterpret_cast<void*>(GetProcAddress(g_dwm.module, "DwmGetWindowAttribute")));
-        }
-    }
-    return g_dwm.getAttribute;
-}
+// Systems before Vista have no dwmapi.dll.
+SystemDll g_dwmapi(L"dwmapi.dll");
 
 } // namespace
 
@@ -115,7 +88,7 @@ bool SysReadFrame(WindowHandle window, WindowFrame* frame) {
     const RECT physical = PhysicalWindowRect(hwnd, r);
     frame->physical = {physical.left, physical.top, physical.right, physical.bottom};
     frame->hasVisibleFrame = false;
-    DwmGetWindowAttributeFn get = DwmAttribute();
+    const auto get = g_dwmapi.Find<DwmGetWindowAttributeFn>("DwmGetWindowAttribute");
     RECT visible;
     if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) == 0 && get != nullptr &&
         get(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &visible, sizeof visible) == S_OK) {

@@ -15,43 +15,7 @@ const HANDLE kPerMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(
 const HANDLE kPerMonitorAware = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3));
 constexpr int kMonitorEffectiveDpi = 0; // MDT_EFFECTIVE_DPI
 
-// Looked up at the first question and kept for the process's life: user32 is
-// always loaded, shcore.dll (Windows 8.1 and later) is loaded here and freed at
-// exit, so it is not among the handles that leak checks count.
-struct DpiFunctions {
-    DpiFunctions() = default;
-    ~DpiFunctions() {
-        if (shcore != nullptr) {
-            FreeLibrary(shcore);
-        }
-    }
-    DpiFunctions(const DpiFunctions&) = delete;
-    DpiFunctions& operator=(const DpiFunctions&) = delete;
-    bool looked = false;
-    DpiForWindowFn forWindow = nullptr;
-    SetThreadContextFn setThreadContext = nullptr;
-    HMODULE shcore = nullptr;
-    DpiForMonitorFn forMonitor = nullptr;
-};
-
-DpiFunctions g_dpi;
-
-const DpiFunctions& Functions() {
-    if (!g_dpi.looked) {
-        g_dpi.looked = true;
-        HMODULE user = GetModuleHandleW(L"user32.dll");
-        g_dpi.forWindow = reinterpret_cast<DpiForWindowFn>(
-            reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
-        g_dpi.setThreadContext = reinterpret_cast<SetThreadContextFn>(
-            reinterpret_cast<void*>(GetProcAddress(user, "SetThreadDpiAwarenessContext")));
-        g_dpi.shcore = LoadSystemDll(L"shcore.dll");
-        if (g_dpi.shcore != nullptr) {
-            g_dpi.forMonitor = reinterpret_cast<DpiForMonitorFn>(
-                reinterpret_cast<void*>(GetProcAddress(g_dpi.shcore, "GetDpiForMonitor")));
-        }
-    }
-    return g_dpi;
-}
+SystemDll g_shcore(L"shcore.dll"); // Windows 8.1 and later
 
 } // namespace
 
@@ -69,8 +33,9 @@ namespace {
 UINT DpiOfMonitor(HMONITOR monitor) {
     UINT x = 0;
     UINT y = 0;
-    if (monitor != nullptr && Functions().forMonitor != nullptr &&
-        Functions().forMonitor(monitor, kMonitorEffectiveDpi, &x, &y) == S_OK && y > 0) {
+    const auto forMonitor = g_shcore.Find<DpiForMonitorFn>("GetDpiForMonitor");
+    if (monitor != nullptr && forMonitor != nullptr &&
+        forMonitor(monitor, kMonitorEffectiveDpi, &x, &y) == S_OK && y > 0) {
         return y;
     }
     return SystemDpi();
@@ -79,8 +44,9 @@ UINT DpiOfMonitor(HMONITOR monitor) {
 } // namespace
 
 UINT DpiOfWindow(HWND hwnd) {
-    if (Functions().forWindow != nullptr) {
-        const UINT dpi = Functions().forWindow(hwnd);
+    const auto forWindow = LoadedFunction<DpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+    if (forWindow != nullptr) {
+        const UINT dpi = forWindow(hwnd);
         if (dpi > 0) {
             return dpi;
         }
@@ -93,16 +59,17 @@ UINT DpiOfMonitorAt(const RECT& at) {
 }
 
 RECT PhysicalWindowRect(HWND hwnd, const RECT& asRead) {
-    const DpiFunctions& f = Functions();
-    if (f.setThreadContext != nullptr) {
-        HANDLE old = f.setThreadContext(kPerMonitorAwareV2);
+    const auto setThreadContext =
+        LoadedFunction<SetThreadContextFn>(L"user32.dll", "SetThreadDpiAwarenessContext");
+    if (setThreadContext != nullptr) {
+        HANDLE old = setThreadContext(kPerMonitorAwareV2);
         if (old == nullptr) {
-            old = f.setThreadContext(kPerMonitorAware);
+            old = setThreadContext(kPerMonitorAware);
         }
         if (old != nullptr) {
             RECT physical;
             const BOOL read = GetWindowRect(hwnd, &physical);
-            f.setThreadContext(old);
+            setThreadContext(old);
             if (read) {
                 return physical;
             }
