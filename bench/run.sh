@@ -1,10 +1,11 @@
 #!/bin/sh
 # The benchmark: WindowHider.exe against the floor program, under Wine in Xvfb.
-#   bench/run.sh [--quick] [--starts | --popups <n>] [--baseline <another WindowHider.exe>]
+#   bench/run.sh [--quick] [--starts | --popups <n> | --memory] [--baseline <another WindowHider.exe>]
 # Builds into build/bench, runs in a Wine environment of its own (build/bench/wine-env),
 # prints the table and writes it to build/bench/results.md (--starts: only the start among
 # other programs' windows, to results-starts.md; --popups: only F1 and F2 on a target with n
-# popups, to results-popups.md). It passes or fails nothing.
+# popups, to results-popups.md; --memory: only where each program's resident memory goes, to
+# results-memory.md). It passes or fails nothing.
 set -eu
 cd "$(dirname "$0")/.."
 BENCH_T0=$(date +%s)
@@ -28,4 +29,11 @@ export WH_WINE_STATE="$build/wine-env"
 env=tests/wine/wine-env.sh
 $env start >/dev/null
 trap '$env stop >/dev/null' EXIT
-$env run python3 bench/bench.py "$build" "$@"
+case " $* " in
+*" --memory "*)
+    # Only where the resident memory goes (memory.py), to results-memory.md.
+    shift_args=$(printf '%s\n' "$@" | grep -vx -- --memory | tr '\n' ' ')
+    # shellcheck disable=SC2086
+    $env run python3 bench/memory.py "$build" $shift_args ;;
+*) $env run python3 bench/bench.py "$build" "$@" ;;
+esac

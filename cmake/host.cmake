@@ -49,3 +49,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         add_test(NAME ${fuzzer} COMMAND ${fuzzer} -max_total_time=${WH_FUZZ_SECONDS} -rss_limit_mb=2048)
     endforeach()
 endif()
+
+# The cross toolchain file: missing tools stop the configure before a cache is written, and a
+# cache of other tools or without the size optimisation is refused (no compiler is run).
+find_program(WH_NINJA ninja)
+if(WH_NINJA)
+    add_test(NAME toolchain_check COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/build/test_toolchain.py
+        ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR})
+endif()
