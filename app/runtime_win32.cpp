@@ -15,8 +15,9 @@ Subroutine g_exitCallback = nullptr;
 RuntimeObserver g_observer = nullptr;
 Subroutine g_emergency = nullptr;
 const WindowLayerEnd* g_layerEnd = nullptr;
-void (*g_backgroundEnd)() = nullptr;
-void (*g_firstIdleWork)() = nullptr;
+bool (*g_idleStep)() = nullptr;
+void (*g_beforeMessageBox)() = nullptr;
+void (*g_idleStop)() = nullptr;
 int32_t g_quitCode = 0;
 int32_t g_liveBlocks = 0;
 HANDLE g_heap = nullptr;
@@ -108,27 +109,30 @@ void SetWindowLayerEnd(const WindowLayerEnd* end) {
     g_layerEnd = end;
 }
 
-void SetBackgroundWorkEnd(void (*stop)()) {
-    g_backgroundEnd = stop;
+void SetIdleWork(bool (*step)(), void (*stop)()) {
+    g_idleStep = step;
+    g_idleStop = stop;
 }
 
-void SetFirstIdleWork(void (*work)()) {
-    g_firstIdleWork = work;
-}
-
-void RunFirstIdleWork() {
-    void (*work)() = g_firstIdleWork;
-    g_firstIdleWork = nullptr;
-    if (work != nullptr) {
-        work();
+void RunIdleStep() {
+    if (g_idleStep != nullptr && !g_idleStep()) {
+        g_idleStep = nullptr;
+        g_idleStop = nullptr;
     }
 }
 
-bool FirstIdleWorkPending() {
-    return g_firstIdleWork != nullptr;
+bool IdleWorkPending() {
+    return g_idleStep != nullptr;
+}
+
+void SetBeforeMessageBox(void (*work)()) {
+    g_beforeMessageBox = work;
 }
 
 void ShowMessageBox(const char* text, const char* caption) {
+    if (g_beforeMessageBox != nullptr) {
+        g_beforeMessageBox();
+    }
     wchar_t wideText[256];
     wchar_t wideCaption[64];
     MessageBoxW(nullptr, Widen(text, wideText, 256), Widen(caption, wideCaption, 64),
@@ -136,9 +140,9 @@ void ShowMessageBox(const char* text, const char* caption) {
 }
 
 int32_t ShutdownRuntime() {
-    g_firstIdleWork = nullptr; // no window is up any more
-    void (*stop)() = g_backgroundEnd;
-    g_backgroundEnd = nullptr;
+    void (*stop)() = g_idleStep != nullptr ? g_idleStop : nullptr;
+    g_idleStep = nullptr; // no window is up any more
+    g_idleStop = nullptr;
     if (stop != nullptr) {
         stop();
     }

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-// The runtime's shutdown: drops the first-idle work not yet run, ends the
-// background work, runs the exit callback once, then clears it, and ends the
-// window layer. Returns the exit code that the quit request carried.
+// The runtime's shutdown: stops the idle work not yet done, runs the exit
+// callback once, then clears it, and ends the window layer. Returns the exit code that the quit
+// request carried.
 int32_t ShutdownRuntime();
 
 // The message loop ends with the quit request's code; the shutdown returns it.
@@ -23,20 +23,21 @@ struct WindowLayerEnd {
 };
 void SetWindowLayerEnd(const WindowLayerEnd* end);
 
-// Work on a thread beside the GUI thread hands the runtime how to end it: the
-// shutdown runs `stop` first, once, and `stop` returns when the work has ended.
-// One at a time; a later call replaces it. A fatal end leaves the thread to the
-// process's end.
-void SetBackgroundWorkEnd(void (*stop)());
+// Work that must not hold the window back, in short steps on the GUI thread:
+// the message loop runs a step each time it has nothing to do, so the window is
+// up and painted before the first and answers between them. `step` runs until
+// it returns false; the shutdown runs `stop` if it has not, so that the work
+// lets go of what it holds. One at a time; a later call replaces it. (A thread
+// would cost its stack and the system's state for it long after it ended.)
+void SetIdleWork(bool (*step)(), void (*stop)());
+// The message loop's part: one step of that work, if any is set.
+void RunIdleStep();
+// True while work is set and not done: the loop looks for idleness only then.
+bool IdleWorkPending();
 
-// Work that must not hold the window back: the message loop runs it once, the
-// first time it has nothing to do, so the window is up and painted by then.
-// One at a time; a later call replaces it.
-void SetFirstIdleWork(void (*work)());
-// The message loop's part: runs that work, if any is set, once.
-void RunFirstIdleWork();
-// True while work is set and has not run: the loop looks for idleness only then.
-bool FirstIdleWorkPending();
+// Work the runtime runs each time before a message box takes the thread (the
+// hotkey service's poll for a key's release, which the box's loop must run).
+void SetBeforeMessageBox(void (*work)());
 
 // A system call that protects a window failed: a line for a debugger
 // (OutputDebugString), and the observer hears "failed <call>" with the error

@@ -1,88 +1,93 @@
 // The start's walk over every window for the marks that ended runs left: begun
-// once the tool's window is up, on a thread of its own, so that the window does
-// not wait for it and the tool answers while it runs.
+// once the tool's window is up, in short steps when the message loop has
+// nothing to do, so that the window does not wait for it and the tool answers
+// between its steps.
 #include "target/start_restore_win32.h"
 
+#include "app/runtime.h"
 #include "app/runtime_win32.h"
-#include "target/target_system.h"
 #include "target/window_marks_win32.h"
-#include "ui/handles_win32.h"
 
-#include <windows.h>
+#include <cstring>
 
 namespace {
 
-// Each step of the walk is a few requests to the system that wait on no other
-// program, so a stop is quick; this only bounds a wait that should not come.
-constexpr DWORD kStopWaitMs = 10000;
+// Top-level windows a step looks at, each with all its descendants: a few
+// requests to the system each, none of which waits on another program, so a
+// step takes a millisecond or two.
+constexpr int32_t kWindowsPerStep = 32;
 
-// Started and stopped on the GUI thread only.
-UniqueKernelHandle g_walk;
-// Set by the GUI thread to stop the walk; read by the walk.
-volatile LONG g_stop = 0;
+// The top-level windows as the walk began, walked from the first (the highest).
+struct Walk {
+    HWND* windows = nullptr; // a block of its own
+    int32_t count = 0;
+    int32_t room = 0;
+    int32_t next = 0;
+};
+Walk g_walk;
 
-bool Stopping() {
-    return InterlockedCompareExchange(&g_stop, 0, 0) != 0;
-}
-
-BOOL CALLBACK VisitChild(HWND hwnd, LPARAM) {
-    RestoreIfOrphaned(hwnd);
-    return !Stopping();
-}
-
-BOOL CALLBACK VisitTopLevel(HWND hwnd, LPARAM) {
-    RestoreIfOrphaned(hwnd);
-    // Every descendant, not only the direct children.
-    if (!Stopping()) {
-        EnumChildWindows(hwnd, VisitChild, 0);
+BOOL CALLBACK Collect(HWND hwnd, LPARAM) {
+    if (g_walk.count == g_walk.room) {
+        const int32_t room = g_walk.room == 0 ? 256 : g_walk.room * 2;
+        auto* grown = static_cast<HWND*>(AllocBlock(static_cast<uint32_t>(room) * sizeof(HWND)));
+        if (g_walk.count != 0) {
+            std::memcpy(grown, g_walk.windows, static_cast<size_t>(g_walk.count) * sizeof(HWND));
+        }
+        FreeBlock(g_walk.windows);
+        g_walk.windows = grown;
+        g_walk.room = room;
     }
-    return !Stopping();
+    g_walk.windows[g_walk.count++] = hwnd;
+    return TRUE;
 }
 
-DWORD WINAPI Walk(void*) {
-    EnumWindows(VisitTopLevel, 0);
-    return 0;
+BOOL CALLBACK VisitChild(HWND hwnd, LPARAM restored) {
+    if (RestoreIfOrphaned(hwnd)) {
+        *reinterpret_cast<bool*>(restored) = true;
+    }
+    return TRUE;
 }
 
-// Nothing waits for the restored windows to show: each show is a request that
-// waits in its program's queue, so a program that is not answering shows its
-// window when it takes its messages again, and holds back nothing meanwhile.
-void StartWalk() {
+// A step ends early after a window it showed, so that the loop takes what came
+// meanwhile (a close among it) before the walk goes on.
+bool WalkStep() {
+    if (g_walk.windows == nullptr) {
+        EnumWindows(Collect, 0); // the first step: the list, in one request
+        if (g_walk.count != 0) {
+            return true;
+        }
+    }
+    bool restored = false;
+    for (int32_t k = 0; k < kWindowsPerStep && !restored && g_walk.next < g_walk.count; ++k) {
+        HWND hwnd = g_walk.windows[g_walk.next++];
+        restored = RestoreIfOrphaned(hwnd);
+        // Every descendant, not only the direct children.
+        EnumChildWindows(hwnd, VisitChild, reinterpret_cast<LPARAM>(&restored));
+    }
+    if (g_walk.next < g_walk.count) {
+        return true;
+    }
     StopRestoreWalk();
-    InterlockedExchange(&g_stop, 0);
-    g_walk.reset(CreateThread(nullptr, 0, Walk, nullptr, 0, nullptr));
-    if (!g_walk) {
-        // Without a thread the walk runs here: late is better than never.
-        TraceFailedCall("CreateThread", GetLastError());
-        Walk(nullptr);
-        return;
-    }
-    SetBackgroundWorkEnd(StopRestoreWalk);
+    return false;
 }
 
 } // namespace
 
 void SysShowWindowsOfEndedRuns() {
     // Every request of the walk would compete with the window's own on the way up.
-    SetFirstIdleWork(StartWalk);
+    StopRestoreWalk();
+    SetIdleWork(WalkStep, StopRestoreWalk);
 }
 
 bool RestoreWalkEnded(DWORD milliseconds) {
-    if (g_walk && WaitForSingleObject(g_walk.get(), milliseconds) == WAIT_OBJECT_0) {
-        g_walk.reset();
+    const DWORD began = GetTickCount();
+    while (IdleWorkPending() && GetTickCount() - began < milliseconds) {
+        RunIdleStep();
     }
-    return !g_walk;
+    return !IdleWorkPending();
 }
 
 void StopRestoreWalk() {
-    if (!g_walk) {
-        return;
-    }
-    InterlockedExchange(&g_stop, 1);
-    const DWORD waited = WaitForSingleObject(g_walk.get(), kStopWaitMs);
-    if (waited != WAIT_OBJECT_0) {
-        // Left to the process's end; a step cut short there loses no window.
-        TraceFailedCall("WaitForSingleObject", waited == WAIT_FAILED ? GetLastError() : waited);
-    }
-    g_walk.reset();
+    FreeBlock(g_walk.windows);
+    g_walk = Walk();
 }

@@ -1,11 +1,12 @@
-// The start's walk over every window for the marks that ended runs left, on a
-// thread of its own. SysShowWindowsOfEndedRuns sets it to begin when the message
-// loop first has nothing to do (RunFirstIdleWork).
+// The start's walk over every window for the marks that ended runs left, in
+// steps on the GUI thread. SysShowWindowsOfEndedRuns sets it as the message
+// loop's idle work (SetIdleWork).
 #pragma once
 #include <windows.h>
 
-// Waits up to `milliseconds` for the walk to end by itself; true once it has
-// ended (its thread's handle is then let go), or when none was started.
+// Runs the walk's steps here, as the idle loop would, for up to `milliseconds`;
+// true once it has ended, or when none was set.
 bool RestoreWalkEnded(DWORD milliseconds);
-// Asks the walk to stop and waits for it; the runtime's shutdown does this.
+// Ends the walk where it is and lets go of its list; the windows it had not
+// reached keep their marks for the next start. The runtime's shutdown does this.
 void StopRestoreWalk();

@@ -13,30 +13,6 @@
 
 namespace {
 
-// The GUI thread's mark writes and the start's walk, on a thread of its own,
-// take this lock, so that the walk never removes a mark this run has just set.
-// It lives as long as the process: the walk may outlast every destructor.
-class MarkLock {
-  public:
-    MarkLock() { InitializeCriticalSection(&section_); }
-    MarkLock(const MarkLock&) = delete;
-    MarkLock& operator=(const MarkLock&) = delete;
-    CRITICAL_SECTION* get() { return &section_; }
-
-  private:
-    CRITICAL_SECTION section_;
-};
-MarkLock g_markLock;
-
-class MarkLockScope {
-  public:
-    MarkLockScope() { EnterCriticalSection(g_markLock.get()); }
-    ~MarkLockScope() { LeaveCriticalSection(g_markLock.get()); }
-    MarkLockScope(const MarkLockScope&) = delete;
-    MarkLockScope& operator=(const MarkLockScope&) = delete;
-};
-
-// Read once, under the mark lock.
 bool g_haveOwnStamp = false;
 DWORD g_ownStamp = 0;
 
@@ -52,12 +28,16 @@ struct Mark {
     DWORD process, start;
 };
 
+// Most windows carry no mark: one lookup tells.
 bool ReadMark(HWND hwnd, Mark* mark) {
     mark->process =
         static_cast<DWORD>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkProcessProperty)));
+    if (mark->process == 0) {
+        return false;
+    }
     mark->start =
         static_cast<DWORD>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkStartProperty)));
-    return mark->process != 0;
+    return true;
 }
 
 void RemoveMark(HWND hwnd) {
@@ -86,15 +66,10 @@ bool RunHasEnded(const Mark& mark) {
 
 } // namespace
 
-void RestoreIfOrphaned(HWND hwnd) {
-    // Most windows carry no mark: one lookup, without the lock, tells.
-    if (GetPropW(hwnd, kMarkProcessProperty) == nullptr) {
-        return;
-    }
-    MarkLockScope lock;
+bool RestoreIfOrphaned(HWND hwnd) {
     Mark mark;
     if (!ReadMark(hwnd, &mark) || !RunHasEnded(mark)) {
-        return;
+        return false;
     }
     NotifyRuntimeObserver("restore", 0, static_cast<int32_t>(reinterpret_cast<uintptr_t>(hwnd)), 0);
     // Shown where it is; a window shown already stays as it is. Shown before its
@@ -104,11 +79,11 @@ void RestoreIfOrphaned(HWND hwnd) {
                  SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
                      SWP_ASYNCWINDOWPOS);
     RemoveMark(hwnd);
+    return true;
 }
 
 bool SysMarkHidden(WindowHandle window) {
     HWND hwnd = Hwnd(window);
-    MarkLockScope lock;
     // Without its mark a window hidden now is lost if the tool is killed.
     if (!SetPropW(hwnd, kMarkProcessProperty,
                   reinterpret_cast<HANDLE>(uintptr_t{GetCurrentProcessId()})) ||
@@ -122,7 +97,6 @@ bool SysMarkHidden(WindowHandle window) {
 
 void SysMarkSeenHidden(WindowHandle window, bool seen) {
     HWND hwnd = Hwnd(window);
-    MarkLockScope lock;
     if (!seen) {
         RemovePropW(hwnd, kMarkSeenProperty);
     } else if (!SetPropW(hwnd, kMarkSeenProperty, reinterpret_cast<HANDLE>(uintptr_t{1}))) {
@@ -131,6 +105,5 @@ void SysMarkSeenHidden(WindowHandle window, bool seen) {
 }
 
 void SysUnmarkHidden(WindowHandle window) {
-    MarkLockScope lock;
     RemoveMark(Hwnd(window));
 }

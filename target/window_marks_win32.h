@@ -3,6 +3,5 @@
 #include <windows.h>
 
 // A window marked by a run that has ended is shown again and its mark removed;
-// any other window is left as it is. Safe beside the GUI thread: the decision
-// and the GUI thread's mark writes take one lock.
-void RestoreIfOrphaned(HWND hwnd);
+// any other window is left as it is. True when it was shown.
+bool RestoreIfOrphaned(HWND hwnd);

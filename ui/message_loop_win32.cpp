@@ -35,9 +35,10 @@ void RunMessageLoop() {
     SetMessageLoopEntered();
     MSG msg;
     for (;;) {
-        // Nothing waiting, not even a paint: the window is up.
-        if (FirstIdleWorkPending() && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            RunFirstIdleWork();
+        // Nothing waiting, not even a paint: the window is up, and the idle
+        // work takes a step.
+        while (IdleWorkPending() && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            RunIdleStep();
         }
         if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
             break;

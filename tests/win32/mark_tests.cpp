@@ -179,9 +179,8 @@ TEST_F(MarkTest, TheStartShowsOnlyTheWindowsOfRunsThatHaveEnded) {
         }
     }
     SysShowWindowsOfEndedRuns();
-    RunFirstIdleWork(); // as the message loop does once the window is up
-    // The walk runs beside this thread; its shows are requests to this thread,
-    // taken while waiting.
+    // Its steps, as the message loop runs them once the window is up; its shows
+    // are requests to this thread, taken while waiting.
     EXPECT_TRUE(RestoreWalkEnded(30000)) << "the walk has not ended";
     WaitFor([&] {
         for (const auto& c : cases) {

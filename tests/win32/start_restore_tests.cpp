@@ -1,6 +1,6 @@
-// The start's walk for the marks of ended runs, off the start path: it finds
-// every marked window, never undoes a mark the running tool sets meanwhile, and
-// a close in the middle of it ends it.
+// The start's walk for the marks of ended runs, in steps once the window is up:
+// it finds every marked window, never undoes a mark the running tool sets
+// between its steps, and a close in the middle of it ends it.
 #include "tests/win32/win32_test_support.h"
 
 #include "app/globals.h"
@@ -79,7 +79,8 @@ TEST(StartWalkTest, EveryMarkedWindowAmongManyAndAtAnyDepthIsShownAndUnmarked) {
         MarkAsEndedRun(c.window);
     }
     SysShowWindowsOfEndedRuns();
-    RunFirstIdleWork(); // as the message loop does once the window is up
+    // Its steps, as the message loop runs them once the window is up.
+    EXPECT_TRUE(RestoreWalkEnded(kWalkDeadlineMs)) << "the walk has not ended";
     // The shows are requests to this thread: they are taken while waiting.
     WaitFor(
         [&] {
@@ -91,7 +92,6 @@ TEST(StartWalkTest, EveryMarkedWindowAmongManyAndAtAnyDepthIsShownAndUnmarked) {
             return true;
         },
         kWalkDeadlineMs);
-    EXPECT_TRUE(RestoreWalkEnded(kWalkDeadlineMs)) << "the walk has not ended";
     for (const auto& c : cases) {
         const bool shown = HasVisibleStyle(c.window);
         const DWORD mark = Prop(c.window, kMarkProcessProperty);
@@ -105,27 +105,29 @@ TEST(StartWalkTest, EveryMarkedWindowAmongManyAndAtAnyDepthIsShownAndUnmarked) {
     EXPECT_EQ(shownCrowd, 0) << "of " << crowd.size() << " unmarked windows, shown " << shownCrowd;
 }
 
-// What the walk is doing, told through the runtime's observer from its thread:
-// at the first window it restores it says so and waits for the test's thread.
+// What the walk is doing, told through the runtime's observer: at the first
+// window it restores, what the test wants done between two of its steps.
 struct WalkRendezvous {
-    UniqueKernelHandle atRestore{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    UniqueKernelHandle goOn{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    volatile LONG restored = 0;
-    DWORD holdMs = 0;
+    HWND restored = nullptr;
+    HWND hideAtRestore = nullptr;  // F1 on this window, as the user might press it then
     HWND closeAtRestore = nullptr; // a window to close when the walk is there
 };
 WalkRendezvous* g_rendezvous = nullptr;
 
-void HoldTheWalk(const char* what, int32_t, int32_t a, int32_t) {
-    if (std::strcmp(what, "restore") != 0 || g_rendezvous == nullptr) {
+void AtTheWalksFirstRestore(const char* what, int32_t, int32_t a, int32_t) {
+    if (std::strcmp(what, "restore") != 0 || g_rendezvous == nullptr ||
+        g_rendezvous->restored != nullptr) {
         return;
     }
-    if (InterlockedCompareExchange(&g_rendezvous->restored, a, 0) == 0) {
-        SetEvent(g_rendezvous->atRestore.get());
-        if (g_rendezvous->closeAtRestore != nullptr) {
-            PostMessageW(g_rendezvous->closeAtRestore, WM_CLOSE, 0, 0);
-        }
-        WaitForSingleObject(g_rendezvous->goOn.get(), g_rendezvous->holdMs);
+    g_rendezvous->restored = reinterpret_cast<HWND>(static_cast<uintptr_t>(a));
+    if (HWND hwnd = g_rendezvous->hideAtRestore) {
+        // As F1 does: the mark, and the hide as a request to the window's thread.
+        SysMarkHidden(WindowHandleOf(hwnd));
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_ASYNCWINDOWPOS);
+    }
+    if (g_rendezvous->closeAtRestore != nullptr) {
+        PostMessageW(g_rendezvous->closeAtRestore, WM_CLOSE, 0, 0);
     }
 }
 
@@ -138,40 +140,32 @@ class HeldWalkTest : public ::testing::Test {
   protected:
     void SetUp() override {
         g_rendezvous = &rendezvous_;
-        SetRuntimeObserver(HoldTheWalk);
+        SetRuntimeObserver(AtTheWalksFirstRestore);
     }
     void TearDown() override {
-        SetEvent(rendezvous_.goOn.get());
         EXPECT_TRUE(RestoreWalkEnded(kWalkDeadlineMs));
         SetRuntimeObserver(nullptr);
         g_rendezvous = nullptr;
     }
-    // Until the walk is between its reading of a mark and its show.
-    bool WalkIsRestoring() {
-        return WaitForSingleObject(rendezvous_.atRestore.get(), kWalkDeadlineMs) == WAIT_OBJECT_0;
-    }
     WalkRendezvous rendezvous_;
 };
 
-// F1 on a window at the moment the walk has found it marked by an ended run:
-// the mark F1 sets stays, and the window stays hidden.
+// F1 on a window marked by an ended run, pressed while the walk is under way
+// and has not reached it: the mark F1 sets stays, and the window stays hidden.
 TEST_F(HeldWalkTest, AMarkSetDuringTheWalkStaysAndItsWindowStaysHidden) {
     ThreadWindow target(L"hidden by a killed run", {400, 300, 560, 400});
     HWND hwnd = target.hwnd();
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     MarkAsEndedRun(hwnd);
-    // The walk holds there for up to this long unless the test's thread goes on.
-    rendezvous_.holdMs = 1000;
+    // Above it in the order the walk takes, so reached first.
+    TestWindows windows;
+    HWND first = windows.Make();
+    MarkAsEndedRun(first);
+    rendezvous_.hideAtRestore = hwnd;
     SysShowWindowsOfEndedRuns();
-    RunFirstIdleWork();
-    ASSERT_TRUE(WalkIsRestoring()) << "the walk never came to the marked window";
-    // As F1 does: the mark, then the hide as a request to the window's thread.
-    SysMarkHidden(WindowHandleOf(hwnd));
-    SetEvent(rendezvous_.goOn.get());
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_ASYNCWINDOWPOS);
     ASSERT_TRUE(RestoreWalkEnded(kWalkDeadlineMs));
+    ASSERT_EQ(rendezvous_.restored, first) << "the walk restored another window first";
     // A message sent now is taken after every request sent before it.
     DWORD_PTR answer = 0;
     ASSERT_NE(SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer), 0);
@@ -194,13 +188,12 @@ TEST_F(HeldWalkTest, ClosingTheToolDuringTheWalkEndsIt) {
     MarkAsEndedRun(reached);
     const int32_t blocks = LiveBlockCount();
     const long handles = LiveOwnedHandles();
-    rendezvous_.holdMs = 2000;
     InitRuntime();
     InitGlobals();
     SetExitCallback(ReleaseGlobals);
     LoadWindow(kMainWindowId);
-    // The walk begins once the loop is idle; held at its first window, it has
-    // the tool's window closed, as a user's Esc would.
+    // The walk begins once the loop is idle; at its first restore it has the
+    // tool's window closed, as a user's Esc would.
     rendezvous_.closeAtRestore = MainWindow();
     const UINT_PTR watchdog = SetTimer(nullptr, 0, kWalkDeadlineMs, QuitWatchdog);
     RunMessageLoop();
@@ -215,7 +208,7 @@ TEST_F(HeldWalkTest, ClosingTheToolDuringTheWalkEndsIt) {
     EXPECT_TRUE(windowGone) << "the tool's window was not closed";
     EXPECT_FALSE(endedBeforeShutdown) << "the walk had ended before the shutdown";
     EXPECT_TRUE(endedAfterShutdown) << "the walk still runs after the shutdown";
-    const auto first = reinterpret_cast<HWND>(static_cast<uintptr_t>(rendezvous_.restored));
+    const HWND first = rendezvous_.restored;
     EXPECT_EQ(first, reached) << "the walk was at " << first;
     WaitFor([&] { return HasVisibleStyle(reached); });
     const struct {
