@@ -3,6 +3,7 @@
 // feedback message.
 #include "hotkeys/hotkey_service.h"
 
+#include "app/runtime_win32.h"
 #include "hotkeys/key_presses.h"
 #include "ui/window_definition.h"
 
@@ -32,6 +33,8 @@ struct HotkeyService {
     Registered keys[kMaxKeys] = {};
     int keyCount = 0;
     KeyPresses presses;
+    bool polling = false;    // the release timer runs
+    bool pollWanted = false; // a press's action runs and its poll has not started
 };
 
 HotkeyService g_service;
@@ -64,10 +67,26 @@ void PollReleasedKeys(HWND owner) {
     }
     if (!g_service.presses.AnyHeld()) {
         KillTimer(owner, kReleaseTimer);
+        g_service.polling = false;
     }
 }
 
-void OnHotkey(HWND owner, WPARAM id) {
+void StartReleasePoll() {
+    g_service.pollWanted = false;
+    if (!g_service.polling && g_service.owner != nullptr && g_service.presses.AnyHeld()) {
+        g_service.polling = SetTimer(g_service.owner, kReleaseTimer, kReleasePollMs, nullptr) != 0;
+    }
+}
+
+// A message box the action opens has a loop of its own, in which a second press
+// acts only if the poll has seen the key released.
+void StartWantedReleasePoll() {
+    if (g_service.pollWanted) {
+        StartReleasePoll();
+    }
+}
+
+void OnHotkey(WPARAM id) {
     if (static_cast<int32_t>(id) < kFirstHotkeyId || static_cast<int32_t>(id) >= g_service.nextId) {
         return;
     }
@@ -76,10 +95,13 @@ void OnHotkey(HWND owner, WPARAM id) {
     if (key != 0 && !g_service.presses.Press(key)) {
         return;
     }
-    if (key != 0) {
-        SetTimer(owner, kReleaseTimer, kReleasePollMs, nullptr);
-    }
+    // The poll for the release starts once the action has run: the key's effect
+    // comes first.
+    g_service.pollWanted = key != 0;
     SendMessageW(g_service.receiver, kFeedbackMessage, id, 0);
+    if (key != 0) {
+        StartReleasePoll();
+    }
 }
 
 // The owner's procedure again, once it is going: nothing of the service stays on it.
@@ -99,7 +121,7 @@ LRESULT PassOn(WNDPROC to, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT CALLBACK ServiceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_HOTKEY:
-        OnHotkey(hwnd, wParam);
+        OnHotkey(wParam);
         break;
     case WM_TIMER:
         if (wParam == kReleaseTimer) {
@@ -125,6 +147,9 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
         g_service.owner = window;
         g_service.keyCount = 0;
         g_service.presses = KeyPresses();
+        g_service.polling = false;
+        g_service.pollWanted = false;
+        SetBeforeMessageBox(StartWantedReleasePoll);
         // The W call keeps the owner a Unicode window, so its texts reach other
         // programs whatever their code page. (comctl32's SetWindowSubclass would
         // too, but it looks its data up as a window property on every message.)
