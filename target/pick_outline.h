@@ -11,5 +11,5 @@ TargetRectangle OutlineRectangle(const WindowFrame& frame);
 // The outline around a window under the pointer; 0 takes it away. Moves within
 // one window draw nothing new and ask the system nothing.
 void OutlineWindow(WindowHandle window);
-// The outline's windows go, with the tool's window.
+// The outline's windows go, at the end of each drag and with the tool's window.
 void ReleaseOutline();

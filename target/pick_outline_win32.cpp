@@ -3,8 +3,9 @@
 // the mouse, so WindowFromPoint of any program passes through them and the
 // pick finds exactly the window it would find without them. Four plain
 // rectangles rather than one window shaped by a region: Wine 10 leaves the
-// sides of a layered window's region undrawn. Made at the first drag and only
-// hidden between drags, since making windows costs more than a whole drag.
+// sides of a layered window's region undrawn. Made when a drag begins and
+// destroyed when it ends: windows kept between drags would hold their memory
+// in the system and in the tool all day.
 #include "app/system_dlls_win32.h"
 #include "target/target_system.h"
 #include "target/target_win32.h"

@@ -287,8 +287,8 @@ TEST_F(TargetTest, TheOutlineFollowsThePickAndGoesWithItsEnd) {
         void (*end)();
         const char* last;
     } ends[] = {
-        {"the release", [] { OnPickRelease(1, 1, 0); }, "Outline 0"},
-        {"a lost capture", OnPickCaptureLost, "Outline 0"},
+        {"the release", [] { OnPickRelease(1, 1, 0); }, "ReleaseOutline"},
+        {"a lost capture", OnPickCaptureLost, "ReleaseOutline"},
         {"closing the tool", OnMainWindowClosing, "ReleaseOutline"},
     };
     System().underPointer = kA;
