@@ -6,8 +6,9 @@
 // sides of a layered window's region undrawn. Made when a drag begins and
 // destroyed when it ends: windows kept between drags would hold their memory
 // in the system and in the tool all day.
+#include "target/pick_outline.h"
+
 #include "app/system_dlls_win32.h"
-#include "target/target_system.h"
 #include "target/target_win32.h"
 #include "ui/dpi_scale.h"
 #include "ui/dpi_win32.h"

@@ -6,6 +6,7 @@
 
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
+#include "target/start_restore.h"
 #include "target/window_marks_win32.h"
 
 #include <cstring>

@@ -2,6 +2,7 @@
 // title and a visible flag, a pointer position, and a log of the calls.
 #pragma once
 #include "target/target_system.h"
+#include "target/window_watch.h"
 
 #include <map>
 #include <utility>
@@ -55,10 +56,12 @@ struct HostSystem {
     int32_t nextHotkeyId = 33001;
     std::vector<int32_t> refusedKeys; // held by another program
     std::vector<std::string> registrations;
-    bool watching = false; // WatchHiddenWindows would run now and then
+    WatchLook watching = nullptr; // runs now and then while set
 };
 
 HostSystem& System();
+// What the watch's timer would run now.
+void RunWatch();
 // It or one of its parents has the right-to-left layout.
 bool Mirrored(WindowHandle window);
 void ResetSystem();
