@@ -33,7 +33,6 @@ struct HotkeyService {
     Registered keys[kMaxKeys] = {};
     int keyCount = 0;
     KeyPresses presses;
-    bool polling = false;    // the release timer runs
     bool pollWanted = false; // a press's action runs and its poll has not started
 };
 
@@ -67,14 +66,13 @@ void PollReleasedKeys(HWND owner) {
     }
     if (!g_service.presses.AnyHeld()) {
         KillTimer(owner, kReleaseTimer);
-        g_service.polling = false;
     }
 }
 
 void StartReleasePoll() {
     g_service.pollWanted = false;
-    if (!g_service.polling && g_service.owner != nullptr && g_service.presses.AnyHeld()) {
-        g_service.polling = SetTimer(g_service.owner, kReleaseTimer, kReleasePollMs, nullptr) != 0;
+    if (g_service.owner != nullptr && g_service.presses.AnyHeld()) {
+        SetTimer(g_service.owner, kReleaseTimer, kReleasePollMs, nullptr);
     }
 }
 
@@ -147,7 +145,6 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
         g_service.owner = window;
         g_service.keyCount = 0;
         g_service.presses = KeyPresses();
-        g_service.polling = false;
         g_service.pollWanted = false;
         SetBeforeMessageBox(StartWantedReleasePoll);
         // The W call keeps the owner a Unicode window, so its texts reach other

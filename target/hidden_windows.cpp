@@ -62,38 +62,54 @@ bool TakenBack(const Hidden& hidden, WindowState state) {
 
 bool StillNames(WindowHandle window, const WindowIdentity& identity) {
     WindowIdentity now;
-    if (!SysReadIdentity(window, &now)) {
+    if (!SysReadOwnership(window, &now)) {
         return false;
     }
     return now.process == identity.process && now.processStart == identity.processStart &&
-           now.thread == identity.thread &&
-           std::memcmp(now.className, identity.className, sizeof now.className) == 0;
+           now.thread == identity.thread && now.classAtom == identity.classAtom;
 }
 
-bool RememberHidden(WindowHandle window, const WindowIdentity& identity, WindowHandle target,
-                    bool active) {
-    if (window == 0) {
-        return false;
-    }
-    // A window remembered already stays so: it may be hidden by this run still.
-    if (!SysMarkHidden(window)) {
-        return false;
-    }
+namespace {
+
+// A window marked: remembered, or what the tool remembers of it renewed.
+void Remember(WindowHandle window, const WindowIdentity& identity, WindowHandle target,
+              bool active) {
     const int32_t at = IndexOf(window);
     SetEmergencyCallback(ShowEveryRememberedWindow);
+    // A window remembered already stays so: it may be hidden by this run still.
     if (at >= 0) {
         g_hidden[at].target = target;
         if (g_hidden[at].seenHidden) {
             g_hidden[at].seenHidden = false; // a new hide, on its way again
             SysMarkSeenHidden(window, false);
         }
-        return true;
+        return;
     }
     if (g_count == g_capacity) {
         Grow();
     }
     g_hidden[g_count++] = {window, identity, false, target, g_nextHeight++, active};
     SysWatchHiddenWindows(WatchHiddenWindows);
+}
+
+} // namespace
+
+bool MarkBeforeHide(WindowHandle window) {
+    return window != 0 && SysMarkHiddenProcess(window);
+}
+
+void RememberHiddenMarked(WindowHandle window, const WindowIdentity& identity, WindowHandle target,
+                          bool active) {
+    SysMarkHiddenStart(window);
+    Remember(window, identity, target, active);
+}
+
+bool RememberHidden(WindowHandle window, const WindowIdentity& identity, WindowHandle target,
+                    bool active) {
+    if (!MarkBeforeHide(window)) {
+        return false;
+    }
+    RememberHiddenMarked(window, identity, target, active);
     return true;
 }
 
@@ -164,10 +180,12 @@ int32_t ShowRememberedHiddenWith(WindowHandle target) {
         }
         const Hidden hidden = g_hidden[k];
         above = hidden.height + 1;
-        // A handle given to another window since keeps that window's properties.
-        if (StillNames(hidden.window, hidden.identity)) {
+        // A handle given to another window since keeps that window's properties;
+        // the caller has just checked the target itself.
+        if (hidden.window == target || StillNames(hidden.window, hidden.identity)) {
             const bool activate = anyActive ? hidden.active : hidden.window == target;
-            if (!ShowWindowInPlace(hidden.window, activate)) {
+            bool child = hidden.identity.child;
+            if (!ShowWindowInPlace(hidden.window, activate, &child)) {
                 ++refused; // still hidden: still the tool's to show
                 continue;
             }
@@ -191,7 +209,9 @@ void ShowEveryRememberedWindow() {
             continue;
         }
         if (!TakenBack(hidden, SysWindowState(hidden.window))) {
-            ShowWindowInPlace(hidden.window, hidden.active || hidden.window == hidden.target);
+            bool child = hidden.identity.child;
+            ShowWindowInPlace(hidden.window, hidden.active || hidden.window == hidden.target,
+                              &child);
         }
         SysUnmarkHidden(hidden.window);
     }

@@ -14,6 +14,13 @@ bool StillNames(WindowHandle window, const WindowIdentity& identity);
 // not now.
 bool RememberHidden(WindowHandle window, const WindowIdentity& identity, WindowHandle target,
                     bool active);
+// The same in two halves around a hide that should come first: the mark's
+// first half before it, which alone already makes the next start show the
+// window if this run is killed (false when refused, and nothing is left); once
+// the hide is asked for, the rest of the mark, and the window remembered.
+bool MarkBeforeHide(WindowHandle window);
+void RememberHiddenMarked(WindowHandle window, const WindowIdentity& identity, WindowHandle target,
+                          bool active);
 // Called once the window is shown again: its mark goes, whoever set it.
 void ForgetHidden(WindowHandle window);
 bool IsRememberedHidden(WindowHandle window);
@@ -21,7 +28,8 @@ int32_t RememberedHiddenCount();
 // True when `owner` owns `window`, directly or through other owned windows.
 bool IsOwnedBy(WindowHandle window, WindowHandle owner);
 // Shows the remembered windows that the last F1 on `target` hid, and the
-// target itself when it is remembered, the lowest first, and forgets them; the one the user was
+// target itself when it is remembered (the caller has checked that its handle
+// still names the picked window), the lowest first, and forgets them; the one the user was
 // working in is activated, or the target when none was. Returns how many the system refused to
 // show, which stay remembered.
 int32_t ShowRememberedHiddenWith(WindowHandle target);

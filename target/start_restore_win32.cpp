@@ -9,8 +9,6 @@
 #include "target/start_restore.h"
 #include "target/window_marks_win32.h"
 
-#include <cstring>
-
 namespace {
 
 // Top-level windows a step looks at, each with all its descendants: a few
@@ -29,14 +27,14 @@ Walk g_walk;
 
 BOOL CALLBACK Collect(HWND hwnd, LPARAM) {
     if (g_walk.count == g_walk.room) {
-        const int32_t room = g_walk.room == 0 ? 256 : g_walk.room * 2;
-        auto* grown = static_cast<HWND*>(AllocBlock(static_cast<uint32_t>(room) * sizeof(HWND)));
-        if (g_walk.count != 0) {
-            std::memcpy(grown, g_walk.windows, static_cast<size_t>(g_walk.count) * sizeof(HWND));
+        g_walk.room = g_walk.room * 2 + 256;
+        auto* grown =
+            static_cast<HWND*>(AllocBlock(static_cast<uint32_t>(g_walk.room) * sizeof(HWND)));
+        for (int32_t k = 0; k < g_walk.count; ++k) {
+            grown[k] = g_walk.windows[k];
         }
         FreeBlock(g_walk.windows);
         g_walk.windows = grown;
-        g_walk.room = room;
     }
     g_walk.windows[g_walk.count++] = hwnd;
     return TRUE;

@@ -27,9 +27,14 @@ void SysGetWindowRect(WindowHandle window, TargetRectangle* rect);
 // hidden or shown by this one.
 bool SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
                      int32_t width, int32_t height, uint32_t flags);
+// This thread gives the processors to the others for about a millisecond,
+// asking the system nothing: the target's thread takes the hide meanwhile,
+// which every request from here would hold back on a machine with few of them.
+void SysYieldToOtherThreads();
 // Lets the process of a top-level window take the foreground, which a window
-// shown from its own thread needs past the system's foreground lock.
-void SysAllowForeground(WindowHandle window);
+// shown from its own thread needs past the system's foreground lock; `process`
+// is its process id, read before.
+void SysAllowForeground(WindowHandle window, uint32_t process);
 // A child window is placed in its parent's client coordinates, counted from the
 // right in a mirrored (right-to-left) parent: a rectangle read in screen
 // coordinates is turned into those, with `left` and `top` what SetWindowPos

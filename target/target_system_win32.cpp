@@ -47,9 +47,11 @@ bool SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, i
     return true;
 }
 
-void SysAllowForeground(WindowHandle window) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(Hwnd(window), &process);
+void SysYieldToOtherThreads() {
+    Sleep(1);
+}
+
+void SysAllowForeground(WindowHandle, uint32_t process) {
     if (process != 0 && !AllowSetForegroundWindow(process)) {
         TraceFailedCall("AllowSetForegroundWindow", GetLastError());
     }

@@ -9,12 +9,20 @@ struct WindowIdentity {
     uint32_t process = 0;      // 0: no window
     uint32_t processStart = 0; // ms, low 32 bits; 0 where the process cannot be opened
     uint32_t thread = 0;
-    char16_t className[kClassNameLimit] = {};
+    // The class's atom names it as its name does, and one request reads it
+    // where the name takes two.
+    uint32_t classAtom = 0;
+    char16_t className[kClassNameLimit] = {}; // SysReadIdentity only
+    bool child = false;                       // WS_CHILD when read; SysReadIdentity only
 };
 // False, with an empty identity, when the handle names no window. The process
 // of the window read last is held open, so that a check of the same window
 // again asks the system less; SysReleaseHeldProcess lets it go.
 bool SysReadIdentity(WindowHandle window, WindowIdentity* identity);
+// Only what tells the window from one given its handle since, the least the
+// system can be asked for it: process, start, thread and class atom. The class
+// name stays empty and `child` false.
+bool SysReadOwnership(WindowHandle window, WindowIdentity* identity);
 void SysReleaseHeldProcess();
 
 // The window's own visible style (a child of a hidden parent counts as shown).

@@ -37,7 +37,7 @@ DWORD StartTimeOf(DWORD processId) {
 
 } // namespace
 
-bool SysReadIdentity(WindowHandle window, WindowIdentity* identity) {
+bool SysReadOwnership(WindowHandle window, WindowIdentity* identity) {
     *identity = WindowIdentity();
     HWND hwnd = Hwnd(window);
     DWORD processId = 0;
@@ -45,14 +45,28 @@ bool SysReadIdentity(WindowHandle window, WindowIdentity* identity) {
     if (thread == 0 || processId == 0) {
         return false;
     }
+    const DWORD atom = GetClassLongW(hwnd, GCW_ATOM);
+    if (atom == 0) {
+        return false;
+    }
+    identity->process = processId;
+    identity->thread = thread;
+    identity->classAtom = atom;
+    identity->processStart = StartTimeOf(processId);
+    return true;
+}
+
+bool SysReadIdentity(WindowHandle window, WindowIdentity* identity) {
+    if (!SysReadOwnership(window, identity)) {
+        return false;
+    }
+    HWND hwnd = Hwnd(window);
     auto* name = reinterpret_cast<wchar_t*>(identity->className);
     if (GetClassNameW(hwnd, name, kClassNameLimit) == 0) {
         *identity = WindowIdentity();
         return false;
     }
-    identity->process = processId;
-    identity->thread = thread;
-    identity->processStart = StartTimeOf(processId);
+    identity->child = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
     return true;
 }
 

@@ -83,16 +83,31 @@ bool RestoreIfOrphaned(HWND hwnd) {
     return true;
 }
 
-bool SysMarkHidden(WindowHandle window) {
+bool SysMarkHiddenProcess(WindowHandle window) {
     HWND hwnd = Hwnd(window);
     // Without its mark a window hidden now is lost if the tool is killed.
     if (!SetPropW(hwnd, kMarkProcessProperty,
-                  reinterpret_cast<HANDLE>(uintptr_t{GetCurrentProcessId()})) ||
-        !SetPropW(hwnd, kMarkStartProperty, reinterpret_cast<HANDLE>(uintptr_t{OwnStamp()}))) {
+                  reinterpret_cast<HANDLE>(uintptr_t{GetCurrentProcessId()}))) {
         TraceFailedCall("SetPropW", GetLastError());
         RemoveMark(hwnd);
         return false;
     }
+    return true;
+}
+
+void SysMarkHiddenStart(WindowHandle window) {
+    // Refused where the process was not, the mark still names an ended run.
+    if (!SetPropW(Hwnd(window), kMarkStartProperty,
+                  reinterpret_cast<HANDLE>(uintptr_t{OwnStamp()}))) {
+        TraceFailedCall("SetPropW", GetLastError());
+    }
+}
+
+bool SysMarkHidden(WindowHandle window) {
+    if (!SysMarkHiddenProcess(window)) {
+        return false;
+    }
+    SysMarkHiddenStart(window);
     return true;
 }
 

@@ -8,24 +8,39 @@ namespace {
 // SetWindowPos with the place and size just read into TargetRect, so a window
 // keeps where it was and only the hide or show flag changes. False when the
 // system refuses it.
-bool PlaceFromTargetRect(WindowHandle window, uint32_t flags) {
+bool PlaceFromTargetRect(WindowHandle window, uint32_t flags, bool child) {
     const double width = static_cast<double>(TargetRect->right) - TargetRect->left;
     const double height = static_cast<double>(TargetRect->bottom) - TargetRect->top;
     // A child (a button of another program) would move by its parent's offset
     // if its screen rectangle went back as it was read.
     TargetRectangle place = *TargetRect;
-    SysScreenToParent(window, &place);
+    if (child) {
+        SysScreenToParent(window, &place);
+    }
     return SysSetWindowPos(window, 0, place.left, place.top, RealToInt32(width),
                            RealToInt32(height), flags | kSwpAsyncWindowPos);
 }
 
 } // namespace
 
-bool UpdateInPlace(WindowHandle window, uint32_t flags) {
+bool UpdateInPlace(WindowHandle window, uint32_t flags, bool* child) {
     SysGetWindowRect(window, TargetRect);
-    return PlaceFromTargetRect(window, flags);
+    const TargetRectangle read = *TargetRect;
+    if (!PlaceFromTargetRect(window, flags, *child)) {
+        return false;
+    }
+    // Asked after the request: a window made a child since, or one no longer,
+    // is placed again (hidden, or shown a moment at a wrong place).
+    const bool now = SysIsChildWindow(window);
+    if (now == *child) {
+        return true;
+    }
+    *child = now;
+    *TargetRect = read;
+    return PlaceFromTargetRect(window, flags, now);
 }
 
-bool ShowWindowInPlace(WindowHandle window, bool activate) {
-    return UpdateInPlace(window, activate ? kSwpShowWindow : kSwpShowWindow | kSwpNoActivate);
+bool ShowWindowInPlace(WindowHandle window, bool activate, bool* child) {
+    return UpdateInPlace(window, activate ? kSwpShowWindow : kSwpShowWindow | kSwpNoActivate,
+                         child);
 }

@@ -149,7 +149,9 @@ bool SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, i
     return true;
 }
 
-void SysAllowForeground(WindowHandle window) {
+void SysYieldToOtherThreads() {}
+
+void SysAllowForeground(WindowHandle window, uint32_t) {
     System().log.push_back("AllowForeground " + std::to_string(window));
 }
 
@@ -166,7 +168,23 @@ void SysScreenToParent(WindowHandle window, TargetRectangle* rect) {
     *rect = {left, rect->top - parent.top, left + width, rect->bottom - parent.top};
 }
 
-bool SysReadIdentity(WindowHandle window, WindowIdentity* identity) {
+namespace {
+
+// The class's atom, as the system's atom table gives one per class name.
+uint32_t ClassAtom(const std::u16string& className) {
+    static std::map<std::u16string, uint32_t> atoms;
+    const auto found = atoms.find(className);
+    if (found != atoms.end()) {
+        return found->second;
+    }
+    const uint32_t atom = 0xC000 + static_cast<uint32_t>(atoms.size());
+    atoms[className] = atom;
+    return atom;
+}
+
+} // namespace
+
+bool SysReadOwnership(WindowHandle window, WindowIdentity* identity) {
     *identity = WindowIdentity();
     auto it = System().windows.find(window);
     if (it == System().windows.end()) {
@@ -175,7 +193,17 @@ bool SysReadIdentity(WindowHandle window, WindowIdentity* identity) {
     identity->process = it->second.process;
     identity->processStart = it->second.process * 7; // stands for the start time
     identity->thread = it->second.thread;
-    it->second.className.copy(identity->className, kClassNameLimit - 1);
+    identity->classAtom = ClassAtom(it->second.className);
+    return true;
+}
+
+bool SysReadIdentity(WindowHandle window, WindowIdentity* identity) {
+    if (!SysReadOwnership(window, identity)) {
+        return false;
+    }
+    const FakeWindow& w = System().windows[window];
+    w.className.copy(identity->className, kClassNameLimit - 1);
+    identity->child = w.parent != 0;
     return true;
 }
 
@@ -233,7 +261,7 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
     return std::find(refused.begin(), refused.end(), virtualKey) != refused.end() ? 0 : id;
 }
 
-bool SysMarkHidden(WindowHandle window) {
+bool SysMarkHiddenProcess(WindowHandle window) {
     System().log.push_back("Mark " + std::to_string(window));
     auto it = System().windows.find(window);
     if (it != System().windows.end()) {
@@ -243,6 +271,12 @@ bool SysMarkHidden(WindowHandle window) {
         it->second.marked = true;
     }
     return true;
+}
+
+void SysMarkHiddenStart(WindowHandle) {}
+
+bool SysMarkHidden(WindowHandle window) {
+    return SysMarkHiddenProcess(window);
 }
 
 void SysMarkSeenHidden(WindowHandle window, bool seen) {

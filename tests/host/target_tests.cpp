@@ -219,6 +219,37 @@ TEST_F(TargetTest, AChildOfAnotherProgramKeepsItsPlaceInItsParent) {
     }
 }
 
+// F1 and F2 take from the pick whether the target is a child, and ask after
+// their request: a window put into another since, or taken out of one, is
+// placed again where it is and ends as the key meant.
+TEST_F(TargetTest, AWindowMadeAChildOrTopLevelSinceThePickKeepsItsPlace) {
+    constexpr WindowHandle kGroup = 0x40040, kMoved = 0x50050;
+    const struct {
+        const char* how;
+        WindowHandle parentAtPick, parentAtKey;
+    } cases[] = {
+        {"made a child since the pick", 0, kGroup},
+        {"made top-level since the pick", kGroup, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        System().windows[kGroup] = {120, 70, 360, 200, u"Group"};
+        System().windows[kMoved] = {130, 80, 180, 100, u"Moved", true, c.parentAtPick};
+        Pick(kMoved);
+        System().windows[kMoved].parent = c.parentAtKey;
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            HideTarget();
+            EXPECT_FALSE(Visible(kMoved));
+            ShowTarget();
+            EXPECT_TRUE(Visible(kMoved));
+            const FakeWindow& w = System().windows[kMoved];
+            EXPECT_TRUE(w.left == 130 && w.top == 80 && w.right == 180 && w.bottom == 100)
+                << "cycle " << cycle << " at (" << w.left << "," << w.top << ")-(" << w.right << ","
+                << w.bottom << ")";
+        }
+    }
+}
+
 TEST_F(TargetTest, NothingPickedShowsTheMessageWithTopmostOffWhileItIsOpen) {
     HideTarget();
     const std::vector<std::string> expected = {
