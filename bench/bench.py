@@ -6,7 +6,8 @@ environment and calls it:
     python3 bench.py <bench build dir> [--quick] [--starts] [--baseline <WindowHider.exe>]
 
 Prints a markdown table and writes it to <build dir>/results.md. It passes or fails nothing.
---starts measures only the start among other programs' windows (starts.py). --popups <n>
+--starts measures only the start among other programs' windows (starts.py); --keys only the
+start, F1 and F2, with each --baseline in the sessions too (results-keys.md). --popups <n>
 measures only F1 and F2 on a target that owns n popups, until the last of them is hidden or
 shown, for the tool and each --baseline (results-popups.md)."""
 import ctypes
@@ -30,6 +31,8 @@ FULL = dict(start_runs=20, rounds=5, drags=4, moves=1000, move_pause="0.005", pr
 QUICK = dict(start_runs=3, rounds=1, drags=2, moves=1000, move_pause="0.005", presses=3,
              idle_rounds=1, idle_slices=4, cycles=1000, checkpoints=4, crowd_rounds=1,
              crowd_runs=3)
+# --keys: only the start, F1 and F2, with more presses than --quick.
+KEYS = dict(QUICK, start_runs=5, rounds=4, drags=1, presses=8, idle_rounds=0)
 SLICE_SECONDS = 1.5
 
 AWAY = (900, 700)  # over the empty desktop
@@ -364,12 +367,14 @@ def main():
     args = sys.argv[2:]
     if len(sys.argv) < 2 or any(option in args and args.index(option) + 1 >= len(args)
                                 for option in ("--baseline", "--popups")):
-        print("usage: bench.py <bench build dir> [--quick] [--starts | --popups <n>] "
+        print("usage: bench.py <bench build dir> [--quick] [--starts | --popups <n> | --keys] "
               "[--baseline <exe>]", file=sys.stderr)
         return 2
     build = os.path.abspath(sys.argv[1])
     quick = "--quick" in args
     mode, mode_name = (QUICK, "quick") if quick else (FULL, "full")
+    if "--keys" in args:
+        mode, mode_name = KEYS, "keys"
     began = float(os.environ.get("BENCH_T0", time.time()))
     tool = Program("tool", os.path.join(build, "WindowHider.exe"), "WindowHiderMain")
     floor = Program("floor", os.path.join(build, "wh_floor.exe"), "WhFloorMain")
@@ -421,12 +426,27 @@ def main():
     driver = Driver(os.path.join(build, "wh_bench_driver.exe"))
     measure_starts(driver, programs, mode["start_runs"], results)
     target = Target(target_exe)
+    # --keys takes each --baseline in turns too.
+    session_programs = crowd_programs if "--keys" in args else programs
     for round_index in range(mode["rounds"]):
-        for program in programs:
+        for program in session_programs:
             measure_session(driver, keys, target, program, mode,
                             round_index < mode["idle_rounds"], results)
         log("round %d/%d done" % (round_index + 1, mode["rounds"]))
     target.end()
+    if "--keys" in args:
+        driver.quit()
+        text = table(results, mode_name, mode, time.time() - began)
+        for program in crowd_programs[1:-1]:
+            text += "\n%s: F1 %s ms, F2 %s ms (tool/%s: %.3f, %.3f)\n" % (
+                program.name, cell(results.of("hide", program.name), 1),
+                cell(results.of("show", program.name), 1), program.name,
+                ratio(results.of("hide", "tool"), results.of("hide", program.name)),
+                ratio(results.of("show", "tool"), results.of("show", program.name)))
+        print(text, end="", flush=True)
+        with open(os.path.join(build, "results-keys.md"), "w", encoding="utf-8") as f:
+            f.write(text)
+        return 0
     for program in programs:
         measure_cycles(driver, target_exe, program, mode, results)
     crowd_table = among_windows(driver)

@@ -58,6 +58,8 @@ def measure(name, command, log, after_start):
         print("      until the target's: %s" % " ".join(calls[:upto]))
         rest = collections.Counter(calls[upto:]).most_common(6)
         print("      after it, most: %s" % ", ".join("%s %d" % kv for kv in rest), flush=True)
+        if os.environ.get("REQUESTS_ALL"):
+            print("      after it, in order: %s" % " ".join(calls[upto:]), flush=True)
         if key == "F1":
             offset = os.path.getsize(log)
             time.sleep(HIDDEN_SECONDS)
