@@ -3,8 +3,7 @@
 #include <windows.h>
 
 // How many handles the owners below hold right now: a leak shows as growth.
-// Counted with interlocked steps: the start's walk opens processes on a thread
-// of its own.
+// Counted with interlocked steps, so that an owner on any thread counts right.
 inline long& LiveOwnedHandles() {
     static long live = 0;
     return live;
