@@ -3,7 +3,7 @@
 # its own section lets the linker drop what nothing calls. No -fdata-sections: with it
 # MinGW's GCC puts zero-initialised globals in .data$ sections that take room in the file,
 # where without it they go to .bss, which takes none.
-set(WH_SMALL_CODE -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections)
+set(WH_SMALL_CODE -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections -malign-data=abi -fomit-frame-pointer -Oz)
 set(WH_WIN32_FLAGS -Wall -Wextra -fno-exceptions -fno-rtti -DUNICODE -D_UNICODE -DWINVER=0x0501
     -D_WIN32_WINNT=0x0501 -D_WIN32_IE=0x0600 ${WH_SMALL_CODE})
 foreach(layer ${WH_LAYERS})
@@ -17,8 +17,10 @@ target_sources(wh_ui PRIVATE ui/window_state_win32.cpp ui/window_creation_win32.
 target_sources(wh_target PRIVATE target/target_system_win32.cpp target/window_marks_win32.cpp
     target/window_identity_win32.cpp target/start_restore_win32.cpp
     target/pick_outline_win32.cpp)
-target_sources(wh_hotkeys PRIVATE hotkeys/hotkey_service_win32.cpp)
+target_sources(wh_hotkeys PRIVATE hotkeys/hotkey_service_win32.cpp hotkeys/hotkey_system_win32.cpp
+    hotkeys/key_dialog_win32.cpp)
 target_link_libraries(wh_app PUBLIC kernel32)
+target_link_libraries(wh_hotkeys PUBLIC advapi32)
 target_link_libraries(wh_ui PUBLIC comctl32 gdi32 user32)
 
 # Static runtime: the executable needs no DLL that Windows does not ship.
@@ -29,13 +31,49 @@ set(WH_STATIC_LINK -static -static-libgcc -static-libstdc++ -Wl,--dynamicbase -W
 enable_language(RC)
 configure_file(ui/images/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)
+# The manifest goes in without its comments and indentation: a kilobyte of the file.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ui/images/WindowHider.manifest)
+file(READ ui/images/WindowHider.manifest WH_MANIFEST)
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" WH_MANIFEST "${WH_MANIFEST}")
+string(REGEX REPLACE ">[ \t\r\n]+" ">" WH_MANIFEST "${WH_MANIFEST}")
+string(REGEX REPLACE "[ \t\r\n]+" " " WH_MANIFEST "${WH_MANIFEST}")
+file(WRITE ${CMAKE_BINARY_DIR}/generated/WindowHider.min.manifest "${WH_MANIFEST}")
 add_executable(WindowHider WIN32 app/main_win32.cpp ui/images/WindowHider.rc)
 # windres reports no dependencies: without these a changed manifest or icon is not built in.
 set_source_files_properties(ui/images/WindowHider.rc PROPERTIES OBJECT_DEPENDS
-    "${CMAKE_SOURCE_DIR}/ui/images/WindowHider.manifest;${CMAKE_SOURCE_DIR}/ui/images/WindowHider.ico")
+    "${CMAKE_BINARY_DIR}/generated/WindowHider.min.manifest;${CMAKE_SOURCE_DIR}/ui/images/WindowHider.ico")
 target_compile_options(WindowHider PRIVATE ${WH_WIN32_FLAGS})
 target_link_libraries(WindowHider PRIVATE wh_program)
-target_link_options(WindowHider PRIVATE ${WH_STATIC_LINK} -s -Wl,--gc-sections)
+target_link_options(WindowHider PRIVATE ${WH_STATIC_LINK} -s -Wl,--gc-sections
+    -Wl,-T,${CMAKE_BINARY_DIR}/generated/windowhider.ld)
+
+# The linker's own script with one change: the CRT's tables of start and end functions
+# (48 bytes) go into .data instead of a section of their own, which takes a 512-byte block
+# of the file.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-prog-name=ld
+    OUTPUT_VARIABLE WH_LD OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${WH_LD} --verbose OUTPUT_VARIABLE WH_LD_SCRIPT)
+string(FIND "${WH_LD_SCRIPT}" "==================================================\n" WH_AT)
+string(SUBSTRING "${WH_LD_SCRIPT}" ${WH_AT} -1 WH_LD_SCRIPT)
+string(REGEX REPLACE "^=+\n" "" WH_LD_SCRIPT "${WH_LD_SCRIPT}")
+string(REGEX REPLACE "\n=+\n.*$" "\n" WH_LD_SCRIPT "${WH_LD_SCRIPT}")
+string(FIND "${WH_LD_SCRIPT}" "  .CRT BLOCK(__section_alignment__) :\n  {\n" WH_CRT_AT)
+string(SUBSTRING "${WH_LD_SCRIPT}" ${WH_CRT_AT} -1 WH_CRT)
+string(FIND "${WH_CRT}" "\n  }\n" WH_CRT_END)
+math(EXPR WH_CRT_LENGTH "${WH_CRT_END} + 5")
+string(SUBSTRING "${WH_CRT}" 0 ${WH_CRT_LENGTH} WH_CRT)
+string(REPLACE "${WH_CRT}" "" WH_LD_SCRIPT "${WH_LD_SCRIPT}")
+string(LENGTH "  .CRT BLOCK(__section_alignment__) :\n  {\n" WH_CRT_HEAD)
+math(EXPR WH_CRT_BODY_LENGTH "${WH_CRT_END} - ${WH_CRT_HEAD}")
+string(SUBSTRING "${WH_CRT}" ${WH_CRT_HEAD} ${WH_CRT_BODY_LENGTH} WH_CRT_BODY)
+# The rest of .CRT (the TLS support's .CRT$XD* brackets) stays in name order behind the tables.
+string(REPLACE "    __data_end__ = . ;"
+    "${WH_CRT_BODY}\n    KEEP (*(SORT(.CRT$*)))\n    __data_end__ = . ;" WH_LD_SCRIPT
+    "${WH_LD_SCRIPT}")
+if(WH_CRT_AT EQUAL -1 OR NOT WH_LD_SCRIPT MATCHES "___crt_xc_start__")
+    message(FATAL_ERROR "the linker's script has no .CRT section where it was looked for")
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/generated/windowhider.ld "${WH_LD_SCRIPT}")
 
 # --- tests under Wine ---
 # Two runtimes: the host's Wine 8 (fixture wine), and Wine 10 in the Debian 13 root that
