@@ -70,8 +70,22 @@ string(SUBSTRING "${WH_CRT}" ${WH_CRT_HEAD} ${WH_CRT_BODY_LENGTH} WH_CRT_BODY)
 string(REPLACE "    __data_end__ = . ;"
     "${WH_CRT_BODY}\n    KEEP (*(SORT(.CRT$*)))\n    __data_end__ = . ;" WH_LD_SCRIPT
     "${WH_LD_SCRIPT}")
-if(WH_CRT_AT EQUAL -1 OR NOT WH_LD_SCRIPT MATCHES "___crt_xc_start__")
-    message(FATAL_ERROR "the linker's script has no .CRT section where it was looked for")
+# Likewise the TLS template (8 bytes), at the very start of .data: TLS data is addressed
+# by its offset in its section (SECREL32), which then is its offset in the template.
+string(FIND "${WH_LD_SCRIPT}" "  .tls BLOCK(__section_alignment__) :\n  {\n" WH_TLS_AT)
+string(SUBSTRING "${WH_LD_SCRIPT}" ${WH_TLS_AT} -1 WH_TLS)
+string(FIND "${WH_TLS}" "\n  }\n" WH_TLS_END)
+math(EXPR WH_TLS_LENGTH "${WH_TLS_END} + 5")
+string(SUBSTRING "${WH_TLS}" 0 ${WH_TLS_LENGTH} WH_TLS)
+string(REPLACE "${WH_TLS}" "" WH_LD_SCRIPT "${WH_LD_SCRIPT}")
+string(LENGTH "  .tls BLOCK(__section_alignment__) :\n  {\n" WH_TLS_HEAD)
+math(EXPR WH_TLS_BODY_LENGTH "${WH_TLS_END} - ${WH_TLS_HEAD}")
+string(SUBSTRING "${WH_TLS}" ${WH_TLS_HEAD} ${WH_TLS_BODY_LENGTH} WH_TLS_BODY)
+string(REPLACE "  .data BLOCK(__section_alignment__) :\n  {\n"
+    "  .data BLOCK(__section_alignment__) :\n  {\n${WH_TLS_BODY}\n" WH_LD_SCRIPT "${WH_LD_SCRIPT}")
+if(WH_CRT_AT EQUAL -1 OR WH_TLS_AT EQUAL -1 OR NOT WH_LD_SCRIPT MATCHES "___crt_xc_start__"
+   OR NOT WH_LD_SCRIPT MATCHES "___tls_start__")
+    message(FATAL_ERROR "the linker's script has no .CRT or .tls section where it was looked for")
 endif()
 file(WRITE ${CMAKE_BINARY_DIR}/generated/windowhider.ld "${WH_LD_SCRIPT}")
 

@@ -69,7 +69,7 @@ bool SysStoreKeys(const ChosenKey keys[kActionCount]) {
                                  nullptr, &made, nullptr);
         UniqueRegistryKey key(result == ERROR_SUCCESS ? made : nullptr);
         for (int k = 0; k < kActionCount && result == ERROR_SUCCESS; ++k) {
-                const DWORD value = StoredFormOfKey(keys[k]);
+            const DWORD value = StoredFormOfKey(keys[k]);
             result = RegSetValueExW(key.get(), kValueNames[k], 0, REG_DWORD,
                                     reinterpret_cast<const BYTE*>(&value), sizeof value);
         }

@@ -3,6 +3,7 @@
 #pragma once
 #include "hotkeys/key_choice.h"
 
-// keyName as the user knows the key ("F1", "Ctrl+Alt+H"), action as the button
-// names it ("隐藏窗口"); taken: another program holds the key, so the button alone acts.
-KeyText CaptionOfKey(const char* keyName, const char* action, bool taken);
+// keyName as the system names the key ("F1", "Ctrl+Alt+H"), action as the
+// button names it ("隐藏窗口"); taken: another program holds the key, so the
+// button alone acts. A key with modifiers goes on a line above the action.
+KeyText CaptionOfKey(ChosenKey key, const char* keyName, const char* action, bool taken);

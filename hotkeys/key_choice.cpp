@@ -36,7 +36,8 @@ KeyRefusal RefusalOfKey(ChosenKey key) {
         return KeyRefusal::F12;
     }
     // Shift alone still types: Shift+A is "A".
-    if ((key.modifiers & (kModControl | kModAlt | kModWin)) == 0 && !IsFunctionKey(key.virtualKey)) {
+    if ((key.modifiers & (kModControl | kModAlt | kModWin)) == 0 &&
+        !IsFunctionKey(key.virtualKey)) {
         return KeyRefusal::NoModifier;
     }
     return KeyRefusal::None;
@@ -162,6 +163,6 @@ KeyText HeldMessage(int action, const char* keyName) {
 
 bool IsExtendedKey(int32_t virtualKey) {
     // Page Up to Down (0x21-0x28), Insert, Delete, Num Lock, numeric "/".
-    return (virtualKey >= 0x21 && virtualKey <= 0x28) || virtualKey == 0x2D ||
-           virtualKey == 0x2E || virtualKey == 0x90 || virtualKey == 0x6F;
+    return (virtualKey >= 0x21 && virtualKey <= 0x28) || virtualKey == 0x2D || virtualKey == 0x2E ||
+           virtualKey == 0x90 || virtualKey == 0x6F;
 }

@@ -55,8 +55,8 @@ const struct alignas(4) {
     int16_t x, y, cx, cy;
     WORD menu, windowClass;
     wchar_t title[5];
-} kTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 0, 0, 0, 0, 0,
-               L"选择按键"};
+} kTemplate = {
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 0, 0, 0, 0, 0, L"选择按键"};
 
 struct KeyDialog {
     // As filled in: a Win modifier, which the control cannot show, stays while
@@ -103,15 +103,16 @@ void MakeControls(HWND dialog, KeyDialog& state) {
     const WPARAM font = reinterpret_cast<WPARAM>(ProgramFont());
     for (const DialogRow& row : kRows) {
         wchar_t caption[16];
-        const wchar_t* text = row.caption != nullptr
-                                  ? row.caption
-                                  : Widen(kKeyActions[row.id - kItemFirstLabel].action, caption, 16);
+        const wchar_t* text =
+            row.caption != nullptr
+                ? row.caption
+                : Widen(kKeyActions[row.id - kItemFirstLabel].action, caption, 16);
         const RECT box = ScaledRect(row.left, row.top, row.width, row.height);
-        HWND control = CreateWindowExW(
-            row.exStyle, row.className, text, WS_CHILD | WS_VISIBLE | row.style, box.left, box.top,
-            box.right - box.left, box.bottom - box.top, dialog,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), GetModuleHandleW(nullptr),
-            nullptr);
+        HWND control =
+            CreateWindowExW(row.exStyle, row.className, text, WS_CHILD | WS_VISIBLE | row.style,
+                            box.left, box.top, box.right - box.left, box.bottom - box.top, dialog,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
+                            GetModuleHandleW(nullptr), nullptr);
         SendMessageW(control, WM_SETFONT, font, FALSE);
         if (row.id >= kItemFirstKey && row.id < kItemFirstKey + kActionCount) {
             state.keys[row.id - kItemFirstKey] = control;
@@ -201,8 +202,8 @@ void SysChooseKeys(const ChosenKey keys[kActionCount]) {
     KeyDialog state = {{keys[0], keys[1], keys[2]}, {}, {}, nullptr};
     HWND owner = static_cast<HWND>(ControlHandle(kMainWindowId, kWindowRecordId));
     if (DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
-                                reinterpret_cast<const DLGTEMPLATE*>(&kTemplate), owner, KeyDialogProc,
-                                reinterpret_cast<LPARAM>(&state)) == -1) {
+                                reinterpret_cast<const DLGTEMPLATE*>(&kTemplate), owner,
+                                KeyDialogProc, reinterpret_cast<LPARAM>(&state)) == -1) {
         TraceFailedCall("DialogBoxIndirectParamW", GetLastError());
     }
 }

@@ -225,6 +225,8 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
     System().registrations.push_back(std::to_string(reinterpret_cast<uintptr_t>(owner)) + " " +
                                      std::to_string(reinterpret_cast<uintptr_t>(receiver)) + " " +
                                      std::to_string(modifiers) + " " + std::to_string(virtualKey));
+    System().hotkeyCalls.push_back("register " + std::to_string(modifiers) + " " +
+                                   std::to_string(virtualKey));
     const auto& refused = System().refusedKeys;
     return std::find(refused.begin(), refused.end(), virtualKey) != refused.end() ? 0 : id;
 }
@@ -232,6 +234,7 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
 void UnregisterSystemHotkey(void*, int32_t id) {
     if (id != 0) {
         System().unregistered.push_back(id);
+        System().hotkeyCalls.push_back("unregister " + std::to_string(id));
     }
 }
 
@@ -239,14 +242,23 @@ void UnregisterSystemHotkey(void*, int32_t id) {
 void SysKeyName(int32_t virtualKey, char* utf8, int size) {
     std::string name;
     switch (virtualKey) {
-    case 0x10: name = "Shift"; break;
-    case 0x11: name = "Ctrl"; break;
-    case 0x12: name = "Alt"; break;
-    case 0x5B: name = "Win"; break;
+    case 0x10:
+        name = "Shift";
+        break;
+    case 0x11:
+        name = "Ctrl";
+        break;
+    case 0x12:
+        name = "Alt";
+        break;
+    case 0x5B:
+        name = "Win";
+        break;
     default:
         if (virtualKey >= 0x70 && virtualKey <= 0x87) {
             name = "F" + std::to_string(virtualKey - 0x6F);
-        } else if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) {
+        } else if ((virtualKey >= '0' && virtualKey <= '9') ||
+                   (virtualKey >= 'A' && virtualKey <= 'Z')) {
             name = std::string(1, static_cast<char>(virtualKey));
         } else {
             name = "#" + std::to_string(virtualKey);
@@ -257,7 +269,8 @@ void SysKeyName(int32_t virtualKey, char* utf8, int size) {
 
 void SysReadStoredKeys(StoredValue stored[kActionCount]) {
     for (int k = 0; k < kActionCount; ++k) {
-        stored[k] = System().storedKeyExists ? System().stored[k] : StoredValue{StoredKind::Missing, 0};
+        stored[k] =
+            System().storedKeyExists ? System().stored[k] : StoredValue{StoredKind::Missing, 0};
     }
 }
 

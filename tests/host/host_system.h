@@ -57,6 +57,8 @@ struct HostSystem {
     std::vector<int32_t> refusedKeys; // held by another program
     std::vector<std::string> registrations;
     std::vector<int32_t> unregistered;
+    // Registrations ("register <modifiers> <key>") and releases ("unregister <id>") in order.
+    std::vector<std::string> hotkeyCalls;
     // The user's stored keys: whether the program's key exists, and its values.
     bool storedKeyExists = false;
     StoredValue stored[kActionCount] = {};
