@@ -158,10 +158,11 @@ add_executable(win32_tests
     tests/win32/start_restore_tests.cpp
     tests/win32/window_state_tests.cpp
     tests/win32/dpi_tests.cpp
+    tests/win32/key_dialog_tests.cpp
     tests/win32/win32_test_support.cpp
     ui/images/WindowHider.rc)
 target_compile_options(win32_tests PRIVATE -DUNICODE -D_UNICODE -DWINVER=0x0501 -D_WIN32_WINNT=0x0501)
-target_link_libraries(win32_tests PRIVATE wh_program GTest::gtest psapi)
+target_link_libraries(win32_tests PRIVATE wh_program GTest::gtest psapi advapi32)
 target_link_options(win32_tests PRIVATE ${WH_STATIC_LINK})
 add_test(NAME win32_tests COMMAND win32_tests)
 wh_wine_test(win32_tests)

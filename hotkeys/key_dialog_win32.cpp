@@ -2,6 +2,7 @@
 // out at the tool window's DPI, modal on that window.
 #include "hotkeys/hotkey_handlers.h"
 #include "hotkeys/hotkey_system.h"
+#include "hotkeys/key_dialog.h"
 
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
@@ -17,13 +18,6 @@ namespace {
 constexpr int kDialogWidth = 262;
 constexpr int kDialogHeight = 190;
 
-enum DialogItem : int16_t {
-    kItemFirstLabel = 191, // one per action, then
-    kItemFirstKey = 201,   // its hotkey control
-    kItemMessage = 210,
-    kItemRestore = 211,
-};
-
 struct DialogRow {
     const wchar_t* className;
     int16_t id;
@@ -34,15 +28,15 @@ struct DialogRow {
 
 // Creation order is the tab order.
 const DialogRow kRows[] = {
-    {L"STATIC", kItemFirstLabel, SS_LEFT | SS_CENTERIMAGE, 0, 12, 12, 76, 24, nullptr},
-    {HOTKEY_CLASSW, kItemFirstKey, WS_TABSTOP, WS_EX_CLIENTEDGE, 92, 12, 158, 24, L""},
-    {L"STATIC", kItemFirstLabel + 1, SS_LEFT | SS_CENTERIMAGE, 0, 12, 44, 76, 24, nullptr},
-    {HOTKEY_CLASSW, kItemFirstKey + 1, WS_TABSTOP, WS_EX_CLIENTEDGE, 92, 44, 158, 24, L""},
-    {L"STATIC", kItemFirstLabel + 2, SS_LEFT | SS_CENTERIMAGE, 0, 12, 76, 76, 24, nullptr},
-    {HOTKEY_CLASSW, kItemFirstKey + 2, WS_TABSTOP, WS_EX_CLIENTEDGE, 92, 76, 158, 24, L""},
+    {L"STATIC", kKeyDialogFirstLabel, SS_LEFT | SS_CENTERIMAGE, 0, 12, 12, 76, 24, nullptr},
+    {HOTKEY_CLASSW, kKeyDialogFirstKey, WS_TABSTOP, WS_EX_CLIENTEDGE, 92, 12, 158, 24, L""},
+    {L"STATIC", kKeyDialogFirstLabel + 1, SS_LEFT | SS_CENTERIMAGE, 0, 12, 44, 76, 24, nullptr},
+    {HOTKEY_CLASSW, kKeyDialogFirstKey + 1, WS_TABSTOP, WS_EX_CLIENTEDGE, 92, 44, 158, 24, L""},
+    {L"STATIC", kKeyDialogFirstLabel + 2, SS_LEFT | SS_CENTERIMAGE, 0, 12, 76, 76, 24, nullptr},
+    {HOTKEY_CLASSW, kKeyDialogFirstKey + 2, WS_TABSTOP, WS_EX_CLIENTEDGE, 92, 76, 158, 24, L""},
     // Why the keys were not taken, when they were not.
-    {L"STATIC", kItemMessage, SS_LEFT, 0, 12, 108, 238, 40, L""},
-    {L"BUTTON", kItemRestore, WS_TABSTOP, 0, 12, 154, 80, 24, L"恢复默认"},
+    {L"STATIC", kKeyDialogMessage, SS_LEFT, 0, 12, 108, 238, 40, L""},
+    {L"BUTTON", kKeyDialogRestore, WS_TABSTOP, 0, 12, 154, 80, 24, L"恢复默认"},
     {L"BUTTON", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 122, 154, 60, 24, L"确定"},
     {L"BUTTON", IDCANCEL, WS_TABSTOP, 0, 190, 154, 60, 24, L"取消"},
 };
@@ -55,8 +49,16 @@ const struct alignas(4) {
     int16_t x, y, cx, cy;
     WORD menu, windowClass;
     wchar_t title[5];
-} kTemplate = {
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 0, 0, 0, 0, 0, L"选择按键"};
+} kTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               {kKeyDialogTitle[0], kKeyDialogTitle[1], kKeyDialogTitle[2], kKeyDialogTitle[3], 0}};
 
 struct KeyDialog {
     // As filled in: a Win modifier, which the control cannot show, stays while
@@ -106,7 +108,7 @@ void MakeControls(HWND dialog, KeyDialog& state) {
         const wchar_t* text =
             row.caption != nullptr
                 ? row.caption
-                : Widen(kKeyActions[row.id - kItemFirstLabel].action, caption, 16);
+                : Widen(kKeyActions[row.id - kKeyDialogFirstLabel].action, caption, 16);
         const RECT box = ScaledRect(row.left, row.top, row.width, row.height);
         HWND control =
             CreateWindowExW(row.exStyle, row.className, text, WS_CHILD | WS_VISIBLE | row.style,
@@ -114,10 +116,10 @@ void MakeControls(HWND dialog, KeyDialog& state) {
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
                             GetModuleHandleW(nullptr), nullptr);
         SendMessageW(control, WM_SETFONT, font, FALSE);
-        if (row.id >= kItemFirstKey && row.id < kItemFirstKey + kActionCount) {
-            state.keys[row.id - kItemFirstKey] = control;
+        if (row.id >= kKeyDialogFirstKey && row.id < kKeyDialogFirstKey + kActionCount) {
+            state.keys[row.id - kKeyDialogFirstKey] = control;
         }
-        if (row.id == kItemMessage) {
+        if (row.id == kKeyDialogMessage) {
             state.message = control;
         }
     }
@@ -171,7 +173,7 @@ void OnDialogCommand(HWND dialog, WORD id) {
     case IDCANCEL:
         EndDialog(dialog, IDCANCEL);
         break;
-    case kItemRestore: {
+    case kKeyDialogRestore: {
         const ChosenKey defaults[kActionCount] = {
             kKeyActions[0].defaultKey, kKeyActions[1].defaultKey, kKeyActions[2].defaultKey};
         Fill(dialog, defaults);
