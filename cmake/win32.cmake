@@ -251,6 +251,10 @@ wh_test_program(wh_poke tests/e2e/poke.cpp)
 wh_e2e_test(hotkeys test_hotkeys.py
     $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
     ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
+# Keys the user chooses in the window menu's dialog, kept for the next start.
+wh_e2e_test(choose_keys test_choose_keys.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+    ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
 wh_e2e_test(reliability test_reliability.py
     $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
     ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
