@@ -12,10 +12,10 @@ import subprocess
 import e2e_support as support
 import test_hotkeys as hotkeys
 import test_pick as pick
-from e2e_looks import check_caption_drawn
+from e2e_looks import caption_layout, drawn_whole
 from e2e_support import (BUTTON1, Shot, caller_line, click, control_of, numbers, ok, probe,
-                         probe_controls, probe_facts, source_constant, start_tool, wait_value,
-                         xdotool)
+                         probe_controls, probe_facts, rect_of, source_constant, start_tool,
+                         wait_value, xdotool)
 
 STORED_PATH = "HKCU\\" + source_constant("hotkeys/hotkey_system.h",
                                          "kStoredKeysPath").replace("\\\\", "\\")
@@ -82,6 +82,23 @@ def open_from_window_menu(label):
     ok(facts.get("tool_enabled") == "0", "%s: the tool's window waits under the dialog (%s)"
        % (label, facts.get("tool_enabled")), line)
     return facts
+
+
+def check_caption_whole(child_id, name, lines):
+    line = caller_line()
+    rect = rect_of(probe_controls(), child_id)
+    xdotool("mousemove", str(support.SCREEN_W - 10), str(support.SCREEN_H - 10))
+
+    def read():
+        shot = Shot()
+        return shot, caption_layout(shot, rect)
+
+    shot, layout = wait_value(read, lambda found: any(drawn_whole(found[1], rect, n)
+                                                      for n in lines))
+    if not ok(any(drawn_whole(layout, rect, n) for n in lines), "%s: the caption's rows %s, "
+              "expected %s lines, lie in %s of the button, not on its edge"
+              % (name, layout[0], lines, layout[1]), line):
+        shot.save_crop(rect, "caption_%d" % child_id, 4)
 
 
 def button1_caption():
@@ -166,10 +183,9 @@ def run_choose_keep_and_restore():
     name = (caption or "").split("\\r\\n")[0]
     # The system's names: Wine writes Ctrl "Control", Windows "Ctrl".
     ok(name in ("Ctrl+Alt+H", "Control+Alt+H"), "按钮1 says %s" % caption)
-    # Whole inside the button: Windows' "Ctrl+Alt+H" on one line above the action, Wine's
-    # longer "Control+Alt+H" broken in two.
-    check_caption_drawn(probe_controls(), BUTTON1, "按钮1 with %s" % name,
-                        2 if name == "Ctrl+Alt+H" else 3)
+    # Whole inside the button, the key above the action: Windows' "Ctrl+Alt+H" on one line,
+    # Wine's longer "Control+Alt+H" on one line in a smaller font or on two.
+    check_caption_whole(BUTTON1, "按钮1 with %s" % name, (2, 3))
     stored = stored_keys() or ""
     ok(HIDE_VALUE in stored and "0x%x" % CTRL_ALT_H_STORED in stored.lower(),
        "Ctrl+Alt+H is kept: %s" % stored.split())
