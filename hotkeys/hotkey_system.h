@@ -21,3 +21,6 @@ bool SysStoreKeys(const ChosenKey keys[kActionCount]);
 // The dialog, modal on the tool's window, filled with `keys`; its OK asks
 // TryChosenKeys and stays open with the answer until that takes them.
 void SysChooseKeys(const ChosenKey keys[kActionCount]);
+// While the dialog is open the tool's own keys reach no program, the dialog
+// included: one pressed goes into the dialog's field that has the focus.
+void SysTypeKeyIntoDialog(ChosenKey key);

@@ -87,6 +87,8 @@ ChosenKey KeyOfControlValue(WORD value) {
     return {modifiers, LOBYTE(value)};
 }
 
+KeyDialog* g_open = nullptr; // the dialog's state while it is open
+
 KeyDialog& StateOf(HWND dialog) {
     return *reinterpret_cast<KeyDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
 }
@@ -202,10 +204,21 @@ void SysChooseKeys(const ChosenKey keys[kActionCount]) {
     INITCOMMONCONTROLSEX init = {sizeof init, ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&init);
     KeyDialog state = {{keys[0], keys[1], keys[2]}, {}, {}, nullptr};
+    g_open = &state;
     HWND owner = static_cast<HWND>(ControlHandle(kMainWindowId, kWindowRecordId));
     if (DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
                                 reinterpret_cast<const DLGTEMPLATE*>(&kTemplate), owner,
                                 KeyDialogProc, reinterpret_cast<LPARAM>(&state)) == -1) {
         TraceFailedCall("DialogBoxIndirectParamW", GetLastError());
+    }
+    g_open = nullptr;
+}
+
+void SysTypeKeyIntoDialog(ChosenKey key) {
+    HWND focus = GetFocus();
+    for (int k = 0; g_open != nullptr && k < kActionCount; ++k) {
+        if (g_open->keys[k] == focus) {
+            SendMessageW(focus, HKM_SETHOTKEY, ControlValueOf(key), 0);
+        }
     }
 }

@@ -172,7 +172,12 @@ def run_choose_keep_and_restore():
     facts = open_from_window_menu("Alt+Space, K")
     ok([control_key(facts, k) for k in range(3)] == [0x70, 0x71, 0x72],
        "the dialog shows the keys in use: %s" % [control_key(facts, k) for k in range(3)])
-    # The focus is in the first control: the keys go into it.
+    # The focus is in the first control: the keys go into it, the tool's own F3 too, which
+    # then leaves the tool as it is.
+    xdotool("key", "F3")
+    facts = wait_value(key_dialog, lambda f: control_key(f, 0) == 0x72)
+    ok(control_key(facts, 0) == 0x72, "F3 typed into the hiding key (%s)" % control_key(facts, 0))
+    ok(hotkeys.tool_visible() == "1", "F3 into the dialog left the tool shown")
     xdotool("key", "ctrl+alt+h")
     facts = wait_value(key_dialog, lambda f: control_key(f, 0) == CTRL_ALT_H_CONTROL)
     ok(control_key(facts, 0) == CTRL_ALT_H_CONTROL, "Ctrl+Alt+H typed into the hiding key (%s)"

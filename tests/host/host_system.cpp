@@ -290,6 +290,13 @@ bool SysStoreKeys(const ChosenKey keys[kActionCount]) {
 
 void SysChooseKeys(const ChosenKey*) {
     ++System().chooseKeysCalls;
+    if (System().onChooseKeys != nullptr) {
+        System().onChooseKeys();
+    }
+}
+
+void SysTypeKeyIntoDialog(ChosenKey key) {
+    System().typedIntoDialog.push_back(key.virtualKey);
 }
 
 bool SysMarkHidden(WindowHandle window) {

@@ -64,6 +64,8 @@ struct HostSystem {
     StoredValue stored[kActionCount] = {};
     int storeCalls = 0;
     int chooseKeysCalls = 0;
+    void (*onChooseKeys)() = nullptr; // what happens while the dialog is open
+    std::vector<int32_t> typedIntoDialog;
     bool watching = false; // WatchHiddenWindows would run now and then
 };
 

@@ -274,4 +274,21 @@ TEST_F(ChosenKeysTest, AKeyHeldElsewhereSinceTheStartIsNoNewRefusal) {
     EXPECT_EQ(Captions()[0], "隐藏窗口\r\nF1 被占用\r\n见选择按键");
 }
 
+// While the dialog is open the tool's keys reach no program: one pressed goes
+// into the dialog (F1 typed into a field), and no action runs; after it, F1 hides.
+TEST_F(ChosenKeysTest, TheToolsOwnKeysGoIntoTheOpenDialog) {
+    OnMainWindowCreated();
+    System().onChooseKeys = [] {
+        OnHotkeyFeedback(33001, 0);
+        OnHotkeyFeedback(33003, 0);
+    };
+    OnChooseKeys();
+    EXPECT_EQ(System().chooseKeysCalls, 1);
+    EXPECT_EQ(System().typedIntoDialog, (std::vector<int32_t>{0x70, 0x72}));
+    EXPECT_FALSE(Logged("MessageBox 没有指定窗口 / 信息：")) << "F1 hid nothing";
+    EXPECT_EQ(Prop(kWindowRecordId, kPropVisible), 1) << "F3 left the tool as it was";
+    OnHotkeyFeedback(33001, 0);
+    EXPECT_TRUE(Logged("MessageBox 没有指定窗口 / 信息："));
+}
+
 } // namespace
