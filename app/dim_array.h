@@ -1,5 +1,6 @@
 // DimArray: a 32-bit dimension count, one 32-bit size per dimension, then the
-// elements. Every element access checks its index.
+// elements. Every element access checks its index. The layout is kept as the
+// program is defined, so the fake runtime of the native tests can hold it too.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The five globals the handlers share. They exist from InitGlobals until
-// ReleaseGlobals and are touched only on the GUI thread.
+// ReleaseGlobals and are touched only on the GUI thread. Their shapes (arrays
+// as DimArray blocks, the target's handle as decimal text) are kept as the
+// program is defined; the user sees none of it.
 #pragma once
 #include "app/dim_array.h"
 #include "app/runtime.h"

@@ -61,43 +61,7 @@ Text MakeText(const char* source, uint32_t length) {
     return block;
 }
 
-Text MakeBlankText(int32_t n) {
-    if (n < 1) {
-        return nullptr;
-    }
-    auto* block = static_cast<char*>(AllocBlock(static_cast<uint32_t>(n) + 1));
-    std::memset(block, ' ', static_cast<size_t>(n));
-    block[n] = '\0';
-    return block;
-}
-
-Text LeftText(const char* text, int32_t count) {
-    if (count < 1) {
-        return nullptr;
-    }
-    uint32_t length = TextLength(text);
-    if (static_cast<uint32_t>(count) < length) {
-        length = static_cast<uint32_t>(count);
-    }
-    return MakeText(text, length);
-}
-
-int32_t WholeCharacterLength(const char* text, int32_t length, bool (*isLeadByte)(uint8_t byte)) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
-    int32_t whole = 0;
-    // From the start: only there is it known which bytes lead and which trail.
-    while (whole < length) {
-        const int32_t size = isLeadByte(bytes[whole]) ? 2 : 1;
-        if (whole + size > length) {
-            break;
-        }
-        whole += size;
-    }
-    return whole;
-}
-
-void StoreText(Text* element, const char* value) {
-    Text fresh = value == nullptr ? nullptr : MakeText(value, TextLength(value));
+void StoreText(Text* element, Text fresh) {
     Text old = *element;
     FreeBlock(old);
     *element = fresh;

@@ -28,17 +28,7 @@ uint32_t FoldFullWidth(char* text);
 
 // A new text block holding a copy of the first `length` bytes of `source`.
 Text MakeText(const char* source, uint32_t length);
-// n blanks; n < 1 gives the empty text.
-Text MakeBlankText(int32_t n);
-// The first min(count, length) bytes; count < 1 gives the empty text.
-Text LeftText(const char* text, int32_t count);
 uint32_t TextLength(const char* text);
 
-// How many of the first `length` bytes of an ANSI text make whole characters: a
-// lead byte whose trail byte was cut off is left out. `isLeadByte` tells the
-// code page's lead bytes; in a single-byte code page it is never true.
-int32_t WholeCharacterLength(const char* text, int32_t length, bool (*isLeadByte)(uint8_t byte));
-
-// Stores `value` into a text element that owns its text: the new text is made
-// first, then the old one is released.
-void StoreText(Text* element, const char* value);
+// Stores a new text into an element that owns its text, releasing the old one.
+void StoreText(Text* element, Text fresh);

@@ -10,13 +10,13 @@ foreach(layer ${WH_LAYERS})
     target_compile_options(${layer} PRIVATE ${WH_WIN32_FLAGS})
 endforeach()
 target_sources(wh_app PRIVATE app/runtime_win32.cpp app/system_dlls_win32.cpp)
-target_sources(wh_ui PRIVATE ui/window_state_win32.cpp ui/window_creation_win32.cpp
+target_sources(wh_ui PRIVATE ui/window_state_win32.cpp ui/window_layer_win32.cpp
     ui/window_paint_win32.cpp ui/window_input_win32.cpp ui/window_procs_win32.cpp
-    ui/window_properties_win32.cpp ui/message_loop_win32.cpp ui/images_win32.cpp
+    ui/window_api_win32.cpp ui/message_loop_win32.cpp ui/images_win32.cpp
     ui/window_layout_win32.cpp ui/dpi_win32.cpp)
 target_sources(wh_target PRIVATE target/target_system_win32.cpp target/window_marks_win32.cpp
-    target/window_identity_win32.cpp target/start_restore_win32.cpp
-    target/pick_outline_win32.cpp)
+    target/window_identity_win32.cpp target/window_watch_win32.cpp target/start_restore_win32.cpp
+    target/pick_outline_win32.cpp target/process_run_win32.cpp)
 target_sources(wh_hotkeys PRIVATE hotkeys/hotkey_service_win32.cpp hotkeys/hotkey_system_win32.cpp
     hotkeys/key_dialog_win32.cpp)
 target_link_libraries(wh_app PUBLIC kernel32)

@@ -3,7 +3,6 @@
 // feedback message.
 #include "hotkeys/hotkey_service.h"
 
-#include "app/runtime_win32.h"
 #include "hotkeys/key_presses.h"
 #include "ui/window_definition.h"
 
@@ -152,9 +151,7 @@ void UnregisterSystemHotkey(void* owner, int32_t id) {
     if (id == 0) {
         return;
     }
-    if (!UnregisterHotKey(static_cast<HWND>(owner), id)) {
-        TraceFailedCall("UnregisterHotKey", GetLastError());
-    }
+    UnregisterHotKey(static_cast<HWND>(owner), id);
     for (int k = 0; k < g_service.keyCount; ++k) {
         if (g_service.keys[k].id == id) {
             g_service.keys[k] = g_service.keys[--g_service.keyCount];

@@ -141,6 +141,7 @@ KeyText RefusalMessage(ChoiceRefusal refusal, const char* keyName) {
         " 不带 Ctrl、Alt 或 Win：它会拿走所有程序里的这个键。",
         " 由系统留给调试程序。",
         " 已用于“",
+        " 已被另一个程序占用，仍用原来的键。",
     };
     const bool twice = refusal.why == KeyRefusal::Twice;
     const char* const parts[] = {
@@ -152,12 +153,6 @@ KeyText RefusalMessage(ChoiceRefusal refusal, const char* keyName) {
         twice ? kKeyActions[refusal.other].action : "",
         twice ? "”。" : "",
     };
-    return JoinText(parts, sizeof parts / sizeof parts[0]);
-}
-
-KeyText HeldMessage(int action, const char* keyName) {
-    const char* const parts[] = {"“", kKeyActions[action].action, "”：", keyName,
-                                 " 已被另一个程序占用，仍用原来的键。"};
     return JoinText(parts, sizeof parts / sizeof parts[0]);
 }
 

@@ -35,6 +35,7 @@ enum class KeyRefusal : uint8_t {
     NoModifier, // without Ctrl, Alt or Win it would take ordinary typing
     F12,        // the system keeps it for debuggers
     Twice,      // the same key for two actions
+    Held,       // another program holds it: the old key stays
 };
 
 struct ChoiceRefusal {
@@ -76,8 +77,6 @@ KeyText TextOfKey(ChosenKey key, KeyNameSource nameOf);
 
 // Why the choice cannot be taken, for the dialog; keyName names the key at fault.
 KeyText RefusalMessage(ChoiceRefusal refusal, const char* keyName);
-// The chosen key is another program's: the old key stays.
-KeyText HeldMessage(int action, const char* keyName);
 
 // Keys whose scan code says "extended" (the arrows and the block above them
 // rather than the number pad's).

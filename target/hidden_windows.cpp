@@ -2,7 +2,9 @@
 #include "target/hidden_windows.h"
 
 #include "app/runtime.h"
-#include "target/target_handlers.h"
+#include "target/window_marks.h"
+#include "target/window_update.h"
+#include "target/window_watch.h"
 
 #include <cstring>
 
@@ -47,7 +49,7 @@ void Grow() {
 void RemoveAt(int32_t at) {
     g_hidden[at] = g_hidden[--g_count];
     if (g_count == 0) {
-        SysWatchHiddenWindows(false);
+        SysWatchHiddenWindows(nullptr);
     }
 }
 
@@ -91,7 +93,7 @@ bool RememberHidden(WindowHandle window, const WindowIdentity& identity, WindowH
         Grow();
     }
     g_hidden[g_count++] = {window, identity, false, target, g_nextHeight++, active};
-    SysWatchHiddenWindows(true);
+    SysWatchHiddenWindows(WatchHiddenWindows);
     return true;
 }
 
@@ -194,7 +196,7 @@ void ShowEveryRememberedWindow() {
         SysUnmarkHidden(hidden.window);
     }
     g_count = 0;
-    SysWatchHiddenWindows(false);
+    SysWatchHiddenWindows(nullptr);
     FreeBlock(g_hidden);
     g_hidden = nullptr;
     g_capacity = 0;

@@ -1,7 +1,7 @@
 // The windows this run has hidden and not shown again, so that none is lost
 // when the target changes, the tool ends, or it is killed.
 #pragma once
-#include "target/target_system.h"
+#include "target/window_identity.h"
 
 // True while the handle still names the window that `identity` was read from.
 bool StillNames(WindowHandle window, const WindowIdentity& identity);

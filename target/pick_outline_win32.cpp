@@ -5,8 +5,9 @@
 // rectangles rather than one window shaped by a region: Wine 10 leaves the
 // sides of a layered window's region undrawn. Made at the first drag and only
 // hidden between drags, since making windows costs more than a whole drag.
+#include "target/pick_outline.h"
+
 #include "app/system_dlls_win32.h"
-#include "target/target_system.h"
 #include "target/target_win32.h"
 #include "ui/dpi_scale.h"
 #include "ui/dpi_win32.h"

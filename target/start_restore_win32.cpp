@@ -4,7 +4,7 @@
 #include "target/start_restore_win32.h"
 
 #include "app/runtime_win32.h"
-#include "target/target_system.h"
+#include "target/start_restore.h"
 #include "target/window_marks_win32.h"
 #include "ui/handles_win32.h"
 

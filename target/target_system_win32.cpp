@@ -1,7 +1,6 @@
 // The system functions of the target handlers on Win32.
 #include "app/globals.h"
 #include "app/runtime_win32.h"
-#include "target/hidden_windows.h"
 #include "target/target_system.h"
 #include "target/target_win32.h"
 
@@ -72,10 +71,6 @@ void SysScreenToParent(WindowHandle window, TargetRectangle* rect) {
     *rect = {left, corners[0].y, right, corners[1].y};
 }
 
-bool SysIsWindow(WindowHandle window) {
-    return window != 0 && IsWindow(Hwnd(window));
-}
-
 void SysCursorPos(int32_t* x, int32_t* y) {
     POINT at = {0, 0};
     GetCursorPos(&at);
@@ -100,18 +95,19 @@ bool SysIsChildWindow(WindowHandle window) {
 
 namespace {
 
-struct OwnedSearch {
-    WindowHandle owner;
+struct WindowSearch {
+    WindowTest test;
+    WindowHandle about;
     WindowHandle* out;
     int32_t limit;
     int32_t count;
 };
 
-BOOL CALLBACK CollectOwned(HWND hwnd, LPARAM context) {
-    auto* search = reinterpret_cast<OwnedSearch*>(context);
+BOOL CALLBACK CollectTaken(HWND hwnd, LPARAM context) {
+    auto* search = reinterpret_cast<WindowSearch*>(context);
     const WindowHandle window = WindowHandleOf(hwnd);
     // Counted past the limit, so that the caller knows how much room to make.
-    if (IsWindowVisible(hwnd) && IsOwnedBy(window, search->owner)) {
+    if (IsWindowVisible(hwnd) && search->test(window, search->about)) {
         if (search->count < search->limit) {
             search->out[search->count] = window;
         }
@@ -122,11 +118,10 @@ BOOL CALLBACK CollectOwned(HWND hwnd, LPARAM context) {
 
 } // namespace
 
-int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t limit) {
-    OwnedSearch search = {owner, out, limit, 0};
-    if (owner != 0) {
-        EnumWindows(CollectOwned, reinterpret_cast<LPARAM>(&search));
-    }
+int32_t SysVisibleWindowsWhere(WindowTest test, WindowHandle about, WindowHandle* out,
+                               int32_t limit) {
+    WindowSearch search = {test, about, out, limit, 0};
+    EnumWindows(CollectTaken, reinterpret_cast<LPARAM>(&search));
     return search.count;
 }
 

@@ -1,48 +1,14 @@
-// Who a window belongs to, whether it is shown, and the watch on hidden windows, on Win32.
-#include "target/hidden_windows.h"
-#include "target/target_system.h"
+// Who a window belongs to and whether it is shown, on Win32.
+#include "target/process_run_win32.h"
 #include "target/target_win32.h"
+#include "target/window_identity.h"
 #include "ui/handles_win32.h"
 
 #include <utility>
 
 namespace {
 
-// How often the hidden windows are looked at: quicker than a person can show a
-// window from a tray icon and close it again, and rarely enough that a window
-// hidden all day costs next to nothing.
-constexpr UINT kWatchMs = 500;
-
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "class names are read as UTF-16");
-
-void CALLBACK OnWatchTimer(HWND, UINT, UINT_PTR, DWORD) {
-    WatchHiddenWindows();
-}
-
-// The thread timer of the watch; a timer without a window has its id as owner.
-class WatchTimer {
-  public:
-    WatchTimer() = default;
-    WatchTimer(const WatchTimer&) = delete;
-    WatchTimer& operator=(const WatchTimer&) = delete;
-    ~WatchTimer() { Stop(); }
-    void Start() {
-        if (id_ == 0) {
-            id_ = SetTimer(nullptr, 0, kWatchMs, OnWatchTimer);
-        }
-    }
-    void Stop() {
-        if (id_ != 0) {
-            KillTimer(nullptr, id_);
-            id_ = 0;
-        }
-    }
-
-  private:
-    UINT_PTR id_ = 0;
-};
-
-WatchTimer g_watch;
 
 // The process of the window read last, held open: while a handle to it is open
 // its id cannot name another process, so its start time need not be read again
@@ -70,24 +36,6 @@ DWORD StartTimeOf(DWORD processId) {
 }
 
 } // namespace
-
-HANDLE OpenToQuery(DWORD processId) {
-    // The limited right reaches programs run as administrator, from Vista on;
-    // XP knows only the full one.
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    return process != nullptr ? process : OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
-}
-
-DWORD ProcessStartStamp(HANDLE process) {
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) {
-        return 0;
-    }
-    ULARGE_INTEGER t;
-    t.LowPart = created.dwLowDateTime;
-    t.HighPart = created.dwHighDateTime;
-    return static_cast<DWORD>(t.QuadPart / 10000);
-}
 
 bool SysReadIdentity(WindowHandle window, WindowIdentity* identity) {
     *identity = WindowIdentity();
@@ -124,12 +72,4 @@ WindowState SysWindowState(WindowHandle window) {
         return WindowState::Gone;
     }
     return (style & WS_VISIBLE) != 0 ? WindowState::Shown : WindowState::Hidden;
-}
-
-void SysWatchHiddenWindows(bool on) {
-    if (on) {
-        g_watch.Start();
-    } else {
-        g_watch.Stop();
-    }
 }

@@ -5,8 +5,9 @@
 
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
-#include "target/target_system.h"
+#include "target/process_run_win32.h"
 #include "target/target_win32.h"
+#include "target/window_marks.h"
 #include "ui/handles_win32.h"
 
 #include <windows.h>

@@ -1,4 +1,6 @@
-// How handlers read and change the window and its controls.
+// How handlers read and change the window and its controls: by record id and
+// property number, as the program is defined; the fake window of the native
+// tests answers the same calls.
 #pragma once
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include "tests/e2e/probe_support.h"
 
 #include "target/target_system.h"
+#include "target/window_marks.h"
 #include "ui/window_definition.h"
 
 #include "tests/e2e/line_output.h"

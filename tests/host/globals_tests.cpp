@@ -44,8 +44,8 @@ TEST_F(GlobalsTest, InitGlobalsGivesTheStartingValues) {
 
 TEST_F(GlobalsTest, ReleaseGlobalsFreesExactlyTheTextsStillHeld) {
     InitGlobals();
-    StoreText(&Element<Text>(TargetHandleText, 1), "1234");
-    StoreText(&Element<Text>(TargetHandleText, 1), "5678"); // releases "1234"
+    StoreText(&Element<Text>(TargetHandleText, 1), MakeText("1234", 4));
+    StoreText(&Element<Text>(TargetHandleText, 1), MakeText("5678", 4)); // releases "1234"
     const void* held = Element<Text>(TargetHandleText, 1);
     const void* arrays[] = {HotkeyIds, HotkeyActions, TargetHandleText, TargetRect};
     Host().freed.clear();

@@ -4,8 +4,11 @@
 #include "app/runtime.h"
 #include "hotkeys/hotkey_service.h"
 #include "hotkeys/hotkey_system.h"
-#include "target/hidden_windows.h"
 #include "target/pick_outline.h"
+#include "target/start_restore.h"
+#include "target/window_identity.h"
+#include "target/window_marks.h"
+#include "target/window_watch.h"
 #include "tests/host/host_runtime.h"
 
 #include <algorithm>
@@ -164,10 +167,6 @@ void SysScreenToParent(WindowHandle window, TargetRectangle* rect) {
     *rect = {left, rect->top - parent.top, left + width, rect->bottom - parent.top};
 }
 
-bool SysIsWindow(WindowHandle window) {
-    return System().windows.count(window) != 0;
-}
-
 bool SysReadIdentity(WindowHandle window, WindowIdentity* identity) {
     *identity = WindowIdentity();
     auto it = System().windows.find(window);
@@ -193,8 +192,14 @@ WindowState SysWindowState(WindowHandle window) {
     return it->second.visible ? WindowState::Shown : WindowState::Hidden;
 }
 
-void SysWatchHiddenWindows(bool on) {
-    System().watching = on;
+void SysWatchHiddenWindows(WatchLook look) {
+    System().watching = look;
+}
+
+void RunWatch() {
+    if (System().watching != nullptr) {
+        System().watching();
+    }
 }
 
 void SysCursorPos(int32_t* x, int32_t* y) {
@@ -351,17 +356,18 @@ bool SysIsChildWindow(WindowHandle window) {
 }
 
 // The fake's Z order is the handles' order, the lowest handle on top.
-int32_t SysVisibleOwnedWindows(WindowHandle owner, WindowHandle* out, int32_t limit) {
+int32_t SysVisibleWindowsWhere(WindowTest test, WindowHandle about, WindowHandle* out,
+                               int32_t limit) {
     int32_t count = 0;
     for (const auto& [handle, window] : System().windows) {
-        if (IsOwnedBy(handle, owner) && window.visible) {
+        if (window.parent == 0 && window.visible && test(handle, about)) {
             if (count < limit) {
                 out[count] = handle;
             }
             ++count;
         }
     }
-    System().log.push_back("VisibleOwnedWindows " + std::to_string(owner) + " room " +
+    System().log.push_back("VisibleWindowsWhere " + std::to_string(about) + " room " +
                            std::to_string(limit) + ": " + std::to_string(count));
     return count;
 }

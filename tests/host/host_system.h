@@ -3,6 +3,7 @@
 #pragma once
 #include "hotkeys/key_choice.h"
 #include "target/target_system.h"
+#include "target/window_watch.h"
 
 #include <map>
 #include <utility>
@@ -66,10 +67,12 @@ struct HostSystem {
     int chooseKeysCalls = 0;
     void (*onChooseKeys)() = nullptr; // what happens while the dialog is open
     std::vector<int32_t> typedIntoDialog;
-    bool watching = false; // WatchHiddenWindows would run now and then
+    WatchLook watching = nullptr; // runs now and then while set
 };
 
 HostSystem& System();
+// What the watch's timer would run now.
+void RunWatch();
 // It or one of its parents has the right-to-left layout.
 bool Mirrored(WindowHandle window);
 void ResetSystem();

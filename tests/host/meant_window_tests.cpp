@@ -1,7 +1,7 @@
 // The tool acts only on the window the user picked and hid: not on another
 // window that has its handle since, and not on one its own program took back.
-#include "target/target_handlers.h"
 #include "tests/host/handler_fixture.h"
+#include "ui/window_events.h"
 
 namespace {
 
@@ -105,13 +105,13 @@ TEST_F(MeantWindowTest, AWindowItsProgramShowedAgainIsItsProgramsAgain) {
         Pick(kB); // the target may change meanwhile; A is still remembered
         Pick(kA);
         HideTarget();
-        EXPECT_TRUE(System().watching);
-        WatchHiddenWindows();                // sees the hide done
+        EXPECT_NE(System().watching, nullptr);
+        RunWatch();                          // sees the hide done
         System().windows[kA].visible = true; // its program shows it
-        WatchHiddenWindows();
+        RunWatch();
         EXPECT_FALSE(System().windows[kA].marked) << "the mark goes as soon as the tool sees it";
         EXPECT_FALSE(IsRememberedHidden(kA));
-        EXPECT_FALSE(System().watching) << "nothing left to watch";
+        EXPECT_EQ(System().watching, nullptr) << "nothing left to watch";
         System().windows[kA].visible = false; // and hides it again
         if (c.act == Emergency) {
             ASSERT_NE(System().emergency, nullptr);
@@ -136,15 +136,15 @@ TEST_F(MeantWindowTest, AHideNotYetDoneIsStillTheTools) {
         Pick(kA);
         HideTarget();
         if (c.seenBefore) {
-            WatchHiddenWindows();
+            RunWatch();
             EXPECT_TRUE(System().windows[kA].markSeen);
             System().windows[kA].visible = true; // its program shows it; F1 again at once
             HideTarget();
             EXPECT_FALSE(System().windows[kA].markSeen) << "a new hide, not yet seen done";
         }
         System().windows[kA].visible = true; // the hide is still on its way
-        WatchHiddenWindows();
-        WatchHiddenWindows();
+        RunWatch();
+        RunWatch();
         EXPECT_TRUE(IsRememberedHidden(kA));
         EXPECT_TRUE(System().windows[kA].marked);
         System().log.clear();
@@ -170,9 +170,9 @@ TEST_F(MeantWindowTest, AWindowThatIsGoneIsForgottenByTheWatch) {
     Pick(kA);
     HideTarget();
     System().windows.erase(kA);
-    WatchHiddenWindows();
+    RunWatch();
     EXPECT_EQ(RememberedHiddenCount(), 0);
-    EXPECT_FALSE(System().watching);
+    EXPECT_EQ(System().watching, nullptr);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // What the tool does where Windows refuses it or stands in for a window:
 // windows of programs running as administrator, the foreground for a window
 // shown again, the question before the session ends, and a hung window's ghost.
-#include "target/target_handlers.h"
 #include "tests/host/handler_fixture.h"
+#include "ui/window_events.h"
 
 namespace {
 

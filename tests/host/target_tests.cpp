@@ -1,6 +1,6 @@
-#include "target/target_handlers.h"
 #include "tests/host/handler_fixture.h"
 #include "ui/image_constants.h"
+#include "ui/window_events.h"
 
 #include <algorithm>
 

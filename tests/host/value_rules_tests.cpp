@@ -170,68 +170,13 @@ TEST_F(TextTest, EveryHandleSurvivesTheRoundTrip) {
     }
 }
 
-TEST_F(TextTest, BlanksAndLeftParts) {
-    Text blanks = MakeBlankText(255);
-    EXPECT_EQ(TextLength(blanks), 255u);
-    EXPECT_EQ(std::strspn(blanks, " "), 255u);
-    FreeBlock(blanks);
-    EXPECT_EQ(MakeBlankText(0), nullptr);
-    EXPECT_EQ(MakeBlankText(-3), nullptr);
-
-    const struct {
-        int32_t count;
-        const char* expected; // null: the empty text
-    } cases[] = {{-1, nullptr}, {0, nullptr}, {2, "ab"}, {5, "abcde"}, {99, "abcde"}};
-    for (const auto& c : cases) {
-        Text left = LeftText("abcde", c.count);
-        if (c.expected == nullptr) {
-            EXPECT_EQ(left, nullptr) << "count " << c.count;
-        } else {
-            EXPECT_STREQ(left, c.expected) << "count " << c.count;
-        }
-        FreeBlock(left);
-    }
-}
-
-bool IsGbkLeadByte(uint8_t byte) {
-    return byte >= 0x81 && byte <= 0xFE;
-}
-bool NoLeadByte(uint8_t) {
-    return false;
-}
-
-TEST(WholeCharacterLength, LeavesOutALeadByteWhoseTrailWasCutOff) {
-    const struct {
-        const char* what;
-        const char* bytes;
-        int32_t length; // the bytes read
-        bool (*isLeadByte)(uint8_t);
-        int32_t expected;
-    } cases[] = {
-        {"ASCII", "Notepad", 7, IsGbkLeadByte, 7},
-        {"whole GBK", "\xD6\xD0\xCE\xC4", 4, IsGbkLeadByte, 4},              // 中文
-        {"cut after a lead byte", "a\xD6\xD0\xD6\xD0", 4, IsGbkLeadByte, 3}, // a中 and half
-        {"only a lead byte", "\xD6\xD0", 1, IsGbkLeadByte, 0},
-        {"a short title ending in a lead byte", "ab\xD6", 3, IsGbkLeadByte, 2},
-        // 啊's trail byte 0xA1 is a lead byte's value; only the walk from the start knows.
-        {"a trail byte in the lead range", "\xB0\xA1", 2, IsGbkLeadByte, 2},
-        {"the same, then a cut", "\xB0\xA1\xB0\xA1", 3, IsGbkLeadByte, 2},
-        {"a trail byte in the ASCII range", "\x81\x40z", 3, IsGbkLeadByte, 3},
-        {"empty", "", 0, IsGbkLeadByte, 0},
-        {"single-byte code page", "a\xD6\xD0\xD6", 4, NoLeadByte, 4},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WholeCharacterLength(c.bytes, c.length, c.isLeadByte), c.expected) << c.what;
-    }
-}
-
-TEST_F(TextTest, StoringATextMakesTheNewBlockFirst) {
+TEST_F(TextTest, StoringATextReleasesTheOldBlockOnce) {
     Text element = nullptr;
-    StoreText(&element, "first");
+    StoreText(&element, MakeText("first", 5));
     const void* first = element;
     EXPECT_EQ(Host().live, 1);
     const int allocsBefore = Host().allocs;
-    StoreText(&element, "second");
+    StoreText(&element, MakeText("second", 6));
     EXPECT_STREQ(element, "second");
     EXPECT_EQ(Host().allocs, allocsBefore + 1);
     ASSERT_EQ(Host().freed.size(), 1u);

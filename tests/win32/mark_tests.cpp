@@ -3,9 +3,12 @@
 #include "tests/win32/win32_test_support.h"
 
 #include "app/runtime_win32.h"
+#include "target/process_run_win32.h"
+#include "target/start_restore.h"
 #include "target/start_restore_win32.h"
 #include "target/target_system.h"
 #include "target/target_win32.h"
+#include "target/window_marks.h"
 
 #include <cstdint>
 #include <string>

@@ -6,9 +6,11 @@
 #include "app/globals.h"
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
+#include "target/start_restore.h"
 #include "target/start_restore_win32.h"
 #include "target/target_system.h"
 #include "target/target_win32.h"
+#include "target/window_marks.h"
 #include "ui/handles_win32.h"
 #include "ui/window_layer_win32.h"
 

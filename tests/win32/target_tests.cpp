@@ -8,10 +8,11 @@
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
 #include "target/hidden_windows.h"
-#include "target/target_handlers.h"
 #include "target/target_win32.h"
+#include "target/window_marks.h"
 #include "ui/window_api.h"
 #include "ui/window_definition.h"
+#include "ui/window_events.h"
 #include "ui/window_layer_win32.h"
 
 #include <cstdio>
@@ -115,7 +116,7 @@ TEST_F(PickTest, TakingTheCaptureAwayEndsThePick) {
     ProcessPendingEvents();
     EXPECT_EQ(PickActive, 0) << "the pick ended with the capture";
     // At rest again: moving over the box changes nothing.
-    StoreText(&Element<Text>(TargetHandleText, 1), "12345");
+    StoreText(&Element<Text>(TargetHandleText, 1), MakeText("12345", 5));
     ReleaseCapture();
     SendMessageW(box, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     EXPECT_STREQ(Element<Text>(TargetHandleText, 1), "12345");
@@ -138,7 +139,7 @@ TEST_F(PickTest, LeavingTheForegroundOrEscEndsThePick) {
          }},
     };
     for (const auto& e : ends) {
-        StoreText(&Element<Text>(TargetHandleText, 1), "12345");
+        StoreText(&Element<Text>(TargetHandleText, 1), MakeText("12345", 5));
         SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         ASSERT_EQ(GetCapture(), box) << e.how;
         e.end(MainWindow(), box);

@@ -2,14 +2,16 @@
 // threads of their own, and the tool's window set up and taken down around a test.
 #include "tests/win32/win32_test_support.h"
 
-#include "app/runtime_win32.h"
-#include "app/runtime.h"
+#include "target/window_marks.h"
+
 #include "app/globals.h"
+#include "app/runtime.h"
+#include "app/runtime_win32.h"
 #include "ui/handles_win32.h"
 #include "ui/window_api.h"
-#include "ui/window_layer_win32.h"
 #include "ui/window_definition.h"
 #include "ui/window_events.h"
+#include "ui/window_layer_win32.h"
 
 #include <cstdint>
 

@@ -2,8 +2,10 @@
 // hidden: whether the window is gone, hidden or shown, and who it belongs to.
 #include "tests/win32/win32_test_support.h"
 
+#include "target/process_run_win32.h"
 #include "target/target_system.h"
 #include "target/target_win32.h"
+#include "target/window_identity.h"
 
 #include <cstdint>
 #include <string>
