@@ -2,8 +2,12 @@
 # Size: the program throws nothing, so it needs no unwind tables; each function in
 # its own section lets the linker drop what nothing calls. No -fdata-sections: with it
 # MinGW's GCC puts zero-initialised globals in .data$ sections that take room in the file,
-# where without it they go to .bss, which takes none.
-set(WH_SMALL_CODE -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections -malign-data=abi -fomit-frame-pointer -Oz)
+# where without it they go to .bss, which takes none. Link-time optimisation lets the
+# program's calls across files be inlined or dropped (6 KiB of the file); the objects keep
+# their plain code as well, which the tests link without it (MinGW's linker cannot mix the
+# two forms of one inline function).
+set(WH_SMALL_CODE -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections
+    -malign-data=abi -fomit-frame-pointer -Oz -flto -ffat-lto-objects)
 set(WH_WIN32_FLAGS -Wall -Wextra -fno-exceptions -fno-rtti -DUNICODE -D_UNICODE -DWINVER=0x0501
     -D_WIN32_WINNT=0x0501 -D_WIN32_IE=0x0600 ${WH_SMALL_CODE})
 foreach(layer ${WH_LAYERS})
@@ -44,50 +48,7 @@ set_source_files_properties(ui/images/WindowHider.rc PROPERTIES OBJECT_DEPENDS
     "${CMAKE_BINARY_DIR}/generated/WindowHider.min.manifest;${CMAKE_SOURCE_DIR}/ui/images/WindowHider.ico")
 target_compile_options(WindowHider PRIVATE ${WH_WIN32_FLAGS})
 target_link_libraries(WindowHider PRIVATE wh_program)
-target_link_options(WindowHider PRIVATE ${WH_STATIC_LINK} -s -Wl,--gc-sections
-    -Wl,-T,${CMAKE_BINARY_DIR}/generated/windowhider.ld)
-
-# The linker's own script with one change: the CRT's tables of start and end functions
-# (48 bytes) go into .data instead of a section of their own, which takes a 512-byte block
-# of the file.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-prog-name=ld
-    OUTPUT_VARIABLE WH_LD OUTPUT_STRIP_TRAILING_WHITESPACE)
-execute_process(COMMAND ${WH_LD} --verbose OUTPUT_VARIABLE WH_LD_SCRIPT)
-string(FIND "${WH_LD_SCRIPT}" "==================================================\n" WH_AT)
-string(SUBSTRING "${WH_LD_SCRIPT}" ${WH_AT} -1 WH_LD_SCRIPT)
-string(REGEX REPLACE "^=+\n" "" WH_LD_SCRIPT "${WH_LD_SCRIPT}")
-string(REGEX REPLACE "\n=+\n.*$" "\n" WH_LD_SCRIPT "${WH_LD_SCRIPT}")
-string(FIND "${WH_LD_SCRIPT}" "  .CRT BLOCK(__section_alignment__) :\n  {\n" WH_CRT_AT)
-string(SUBSTRING "${WH_LD_SCRIPT}" ${WH_CRT_AT} -1 WH_CRT)
-string(FIND "${WH_CRT}" "\n  }\n" WH_CRT_END)
-math(EXPR WH_CRT_LENGTH "${WH_CRT_END} + 5")
-string(SUBSTRING "${WH_CRT}" 0 ${WH_CRT_LENGTH} WH_CRT)
-string(REPLACE "${WH_CRT}" "" WH_LD_SCRIPT "${WH_LD_SCRIPT}")
-string(LENGTH "  .CRT BLOCK(__section_alignment__) :\n  {\n" WH_CRT_HEAD)
-math(EXPR WH_CRT_BODY_LENGTH "${WH_CRT_END} - ${WH_CRT_HEAD}")
-string(SUBSTRING "${WH_CRT}" ${WH_CRT_HEAD} ${WH_CRT_BODY_LENGTH} WH_CRT_BODY)
-# The rest of .CRT (the TLS support's .CRT$XD* brackets) stays in name order behind the tables.
-string(REPLACE "    __data_end__ = . ;"
-    "${WH_CRT_BODY}\n    KEEP (*(SORT(.CRT$*)))\n    __data_end__ = . ;" WH_LD_SCRIPT
-    "${WH_LD_SCRIPT}")
-# Likewise the TLS template (8 bytes), at the very start of .data: TLS data is addressed
-# by its offset in its section (SECREL32), which then is its offset in the template.
-string(FIND "${WH_LD_SCRIPT}" "  .tls BLOCK(__section_alignment__) :\n  {\n" WH_TLS_AT)
-string(SUBSTRING "${WH_LD_SCRIPT}" ${WH_TLS_AT} -1 WH_TLS)
-string(FIND "${WH_TLS}" "\n  }\n" WH_TLS_END)
-math(EXPR WH_TLS_LENGTH "${WH_TLS_END} + 5")
-string(SUBSTRING "${WH_TLS}" 0 ${WH_TLS_LENGTH} WH_TLS)
-string(REPLACE "${WH_TLS}" "" WH_LD_SCRIPT "${WH_LD_SCRIPT}")
-string(LENGTH "  .tls BLOCK(__section_alignment__) :\n  {\n" WH_TLS_HEAD)
-math(EXPR WH_TLS_BODY_LENGTH "${WH_TLS_END} - ${WH_TLS_HEAD}")
-string(SUBSTRING "${WH_TLS}" ${WH_TLS_HEAD} ${WH_TLS_BODY_LENGTH} WH_TLS_BODY)
-string(REPLACE "  .data BLOCK(__section_alignment__) :\n  {\n"
-    "  .data BLOCK(__section_alignment__) :\n  {\n${WH_TLS_BODY}\n" WH_LD_SCRIPT "${WH_LD_SCRIPT}")
-if(WH_CRT_AT EQUAL -1 OR WH_TLS_AT EQUAL -1 OR NOT WH_LD_SCRIPT MATCHES "___crt_xc_start__"
-   OR NOT WH_LD_SCRIPT MATCHES "___tls_start__")
-    message(FATAL_ERROR "the linker's script has no .CRT or .tls section where it was looked for")
-endif()
-file(WRITE ${CMAKE_BINARY_DIR}/generated/windowhider.ld "${WH_LD_SCRIPT}")
+target_link_options(WindowHider PRIVATE ${WH_STATIC_LINK} -flto -Oz -s -Wl,--gc-sections)
 
 # --- tests under Wine ---
 # Two runtimes: the host's Wine 8 (fixture wine), and Wine 10 in the Debian 13 root that
@@ -163,7 +124,7 @@ add_executable(win32_tests
     ui/images/WindowHider.rc)
 target_compile_options(win32_tests PRIVATE -DUNICODE -D_UNICODE -DWINVER=0x0501 -D_WIN32_WINNT=0x0501)
 target_link_libraries(win32_tests PRIVATE wh_program GTest::gtest psapi advapi32)
-target_link_options(win32_tests PRIVATE ${WH_STATIC_LINK})
+target_link_options(win32_tests PRIVATE ${WH_STATIC_LINK} -fno-lto)
 add_test(NAME win32_tests COMMAND win32_tests)
 wh_wine_test(win32_tests)
 
@@ -276,7 +237,7 @@ add_executable(win32_soak tests/soak/soak_tests.cpp tests/win32/win32_test_suppo
     ui/images/WindowHider.rc)
 target_compile_options(win32_soak PRIVATE -DUNICODE -D_UNICODE -DWINVER=0x0501 -D_WIN32_WINNT=0x0501)
 target_link_libraries(win32_soak PRIVATE wh_program GTest::gtest psapi shell32)
-target_link_options(win32_soak PRIVATE ${WH_STATIC_LINK})
+target_link_options(win32_soak PRIVATE ${WH_STATIC_LINK} -fno-lto)
 add_test(NAME soak_short COMMAND win32_soak --cycles=1000 --picks=100)
 wh_wine_test(soak_short)
 
