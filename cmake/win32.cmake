@@ -2,8 +2,12 @@
 # Size: the program throws nothing, so it needs no unwind tables; each function in
 # its own section lets the linker drop what nothing calls. No -fdata-sections: with it
 # MinGW's GCC puts zero-initialised globals in .data$ sections that take room in the file,
-# where without it they go to .bss, which takes none.
-set(WH_SMALL_CODE -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections)
+# where without it they go to .bss, which takes none. Link-time optimisation lets the
+# program's calls across files be inlined or dropped (6 KiB of the file); the objects keep
+# their plain code as well, which the tests link without it (MinGW's linker cannot mix the
+# two forms of one inline function).
+set(WH_SMALL_CODE -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections
+    -malign-data=abi -fomit-frame-pointer -Oz -flto -ffat-lto-objects)
 set(WH_WIN32_FLAGS -Wall -Wextra -fno-exceptions -fno-rtti -DUNICODE -D_UNICODE -DWINVER=0x0501
     -D_WIN32_WINNT=0x0501 -D_WIN32_IE=0x0600 ${WH_SMALL_CODE})
 foreach(layer ${WH_LAYERS})
@@ -17,8 +21,10 @@ target_sources(wh_ui PRIVATE ui/window_state_win32.cpp ui/window_layer_win32.cpp
 target_sources(wh_target PRIVATE target/target_system_win32.cpp target/window_marks_win32.cpp
     target/window_identity_win32.cpp target/window_watch_win32.cpp target/start_restore_win32.cpp
     target/pick_outline_win32.cpp target/process_run_win32.cpp)
-target_sources(wh_hotkeys PRIVATE hotkeys/hotkey_service_win32.cpp)
+target_sources(wh_hotkeys PRIVATE hotkeys/hotkey_service_win32.cpp hotkeys/hotkey_system_win32.cpp
+    hotkeys/key_dialog_win32.cpp)
 target_link_libraries(wh_app PUBLIC kernel32)
+target_link_libraries(wh_hotkeys PUBLIC advapi32)
 target_link_libraries(wh_ui PUBLIC comctl32 gdi32 user32)
 
 # Static runtime: the executable needs no DLL that Windows does not ship.
@@ -29,13 +35,20 @@ set(WH_STATIC_LINK -static -static-libgcc -static-libstdc++ -Wl,--dynamicbase -W
 enable_language(RC)
 configure_file(ui/images/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)
+# The manifest goes in without its comments and indentation: a kilobyte of the file.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ui/images/WindowHider.manifest)
+file(READ ui/images/WindowHider.manifest WH_MANIFEST)
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" WH_MANIFEST "${WH_MANIFEST}")
+string(REGEX REPLACE ">[ \t\r\n]+" ">" WH_MANIFEST "${WH_MANIFEST}")
+string(REGEX REPLACE "[ \t\r\n]+" " " WH_MANIFEST "${WH_MANIFEST}")
+file(WRITE ${CMAKE_BINARY_DIR}/generated/WindowHider.min.manifest "${WH_MANIFEST}")
 add_executable(WindowHider WIN32 app/main_win32.cpp ui/images/WindowHider.rc)
 # windres reports no dependencies: without these a changed manifest or icon is not built in.
 set_source_files_properties(ui/images/WindowHider.rc PROPERTIES OBJECT_DEPENDS
-    "${CMAKE_SOURCE_DIR}/ui/images/WindowHider.manifest;${CMAKE_SOURCE_DIR}/ui/images/WindowHider.ico")
+    "${CMAKE_BINARY_DIR}/generated/WindowHider.min.manifest;${CMAKE_SOURCE_DIR}/ui/images/WindowHider.ico")
 target_compile_options(WindowHider PRIVATE ${WH_WIN32_FLAGS})
 target_link_libraries(WindowHider PRIVATE wh_program)
-target_link_options(WindowHider PRIVATE ${WH_STATIC_LINK} -s -Wl,--gc-sections)
+target_link_options(WindowHider PRIVATE ${WH_STATIC_LINK} -flto -Oz -s -Wl,--gc-sections)
 
 # --- tests under Wine ---
 # Two runtimes: the host's Wine 8 (fixture wine), and Wine 10 in the Debian 13 root that
@@ -106,11 +119,12 @@ add_executable(win32_tests
     tests/win32/start_restore_tests.cpp
     tests/win32/window_state_tests.cpp
     tests/win32/dpi_tests.cpp
+    tests/win32/key_dialog_tests.cpp
     tests/win32/win32_test_support.cpp
     ui/images/WindowHider.rc)
 target_compile_options(win32_tests PRIVATE -DUNICODE -D_UNICODE -DWINVER=0x0501 -D_WIN32_WINNT=0x0501)
-target_link_libraries(win32_tests PRIVATE wh_program GTest::gtest psapi)
-target_link_options(win32_tests PRIVATE ${WH_STATIC_LINK})
+target_link_libraries(win32_tests PRIVATE wh_program GTest::gtest psapi advapi32)
+target_link_options(win32_tests PRIVATE ${WH_STATIC_LINK} -fno-lto)
 add_test(NAME win32_tests COMMAND win32_tests)
 wh_wine_test(win32_tests)
 
@@ -198,6 +212,10 @@ wh_test_program(wh_poke tests/e2e/poke.cpp)
 wh_e2e_test(hotkeys test_hotkeys.py
     $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
     ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
+# Keys the user chooses in the window menu's dialog, kept for the next start.
+wh_e2e_test(choose_keys test_choose_keys.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+    ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
 wh_e2e_test(reliability test_reliability.py
     $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
     ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
@@ -219,7 +237,7 @@ add_executable(win32_soak tests/soak/soak_tests.cpp tests/win32/win32_test_suppo
     ui/images/WindowHider.rc)
 target_compile_options(win32_soak PRIVATE -DUNICODE -D_UNICODE -DWINVER=0x0501 -D_WIN32_WINNT=0x0501)
 target_link_libraries(win32_soak PRIVATE wh_program GTest::gtest psapi shell32)
-target_link_options(win32_soak PRIVATE ${WH_STATIC_LINK})
+target_link_options(win32_soak PRIVATE ${WH_STATIC_LINK} -fno-lto)
 add_test(NAME soak_short COMMAND win32_soak --cycles=1000 --picks=100)
 wh_wine_test(soak_short)
 

@@ -8,6 +8,9 @@ constexpr int32_t kFirstHotkeyId = 33001;
 // Ids count from 33001; a failed registration still uses its number and gives 0.
 int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int32_t virtualKey);
 
+// Lets the key of that id go (ids of failed registrations, 0, are ignored).
+void UnregisterSystemHotkey(void* owner, int32_t id);
+
 // True while a key acted on has not yet been seen released (its repeats are
 // ignored until then).
 bool AnyHotkeyHeld();

@@ -39,13 +39,14 @@ struct HotkeyService {
 HotkeyService g_service;
 
 UINT SystemModifiers(int32_t code) {
-    if (code < 0 || code > 7) {
+    if (code < 0 || code > 15) {
         return static_cast<UINT>(code);
     }
     UINT flags = 0;
     flags |= (code & 1) ? MOD_CONTROL : 0;
     flags |= (code & 2) ? MOD_SHIFT : 0;
     flags |= (code & 4) ? MOD_ALT : 0;
+    flags |= (code & 8) ? MOD_WIN : 0;
     return flags;
 }
 
@@ -166,6 +167,19 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
         g_service.keys[g_service.keyCount++] = {id, virtualKey};
     }
     return id;
+}
+
+void UnregisterSystemHotkey(void* owner, int32_t id) {
+    if (id == 0) {
+        return;
+    }
+    UnregisterHotKey(static_cast<HWND>(owner), id);
+    for (int k = 0; k < g_service.keyCount; ++k) {
+        if (g_service.keys[k].id == id) {
+            g_service.keys[k] = g_service.keys[--g_service.keyCount];
+            return;
+        }
+    }
 }
 
 bool AnyHotkeyHeld() {

@@ -71,6 +71,10 @@ inline BOOL WINAPI DeleteFont(HFONT h) {
     return DeleteObject(h);
 }
 
+inline BOOL WINAPI CloseRegistryKey(HKEY h) {
+    return RegCloseKey(h) == ERROR_SUCCESS;
+}
+
 using UniqueBrush = UniqueHandle<HBRUSH, DeleteBrush>;
 using UniquePen = UniqueHandle<HPEN, DeletePen>;
 using UniqueRegion = UniqueHandle<HRGN, DeleteRegion>;
@@ -80,6 +84,7 @@ using UniqueDc = UniqueHandle<HDC, DeleteDC>; // a memory DC of CreateCompatible
 using UniqueCursor = UniqueHandle<HCURSOR, DestroyCursor>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIcon>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindow>;
+using UniqueRegistryKey = UniqueHandle<HKEY, CloseRegistryKey>;
 // A thread, an event or a process.
 using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandle>;
 

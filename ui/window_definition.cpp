@@ -64,6 +64,11 @@ const EventBinding kBindings[] = {
     // Losing the capture ends a pick as a release would.
     {kPictureBox1, EventKind::CaptureLost, OnPickCaptureLost, nullptr, nullptr},
     {kPictureBox1, EventKind::DragCancelled, OnPickCancel, nullptr, nullptr},
+    {kChooseKeysItem, EventKind::Clicked, OnChooseKeys, nullptr, nullptr},
+};
+
+const MenuItemRow kMenuItems[] = {
+    {kChooseKeysItem, kChooseKeysCommand, kChooseKeysCaption},
 };
 
 const WindowDefinition kMainDefinition = {
@@ -74,12 +79,23 @@ const WindowDefinition kMainDefinition = {
     1,
     kBindings,
     static_cast<int>(sizeof kBindings / sizeof kBindings[0]),
+    kMenuItems,
+    static_cast<int>(sizeof kMenuItems / sizeof kMenuItems[0]),
 };
 
 } // namespace
 
 const WindowDefinition* FindWindowDefinition(int32_t windowId) {
     return windowId == kMainWindowId ? &kMainDefinition : nullptr;
+}
+
+const MenuItemRow* FindMenuItem(const WindowDefinition& definition, uint16_t command) {
+    for (int k = 0; k < definition.menuItemCount; ++k) {
+        if (definition.menuItems[k].command == command) {
+            return &definition.menuItems[k];
+        }
+    }
+    return nullptr;
 }
 
 const ControlRow* FindControlRow(const WindowDefinition& definition, int32_t recordId) {

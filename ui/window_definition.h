@@ -35,6 +35,12 @@ constexpr int32_t kEditBox1 = 369164470;       // 编辑框1 (a label)
 constexpr int32_t kButton1 = 369164474;        // 按钮1
 constexpr int32_t kButton2 = 369164475;        // 按钮2
 constexpr int32_t kSuperButton3 = 369164476;   // 超按钮3
+constexpr int32_t kChooseKeysItem = 369164477; // the window menu's "选择按键"
+
+// The window menu's own items: their commands (below the system's, 0xF000,
+// with the low four bits clear) and captions.
+constexpr uint16_t kChooseKeysCommand = 0x0110;
+constexpr wchar_t kChooseKeysCaption[] = L"选择按键(&K)…";
 
 // The window classes, as other programs find the window by them.
 constexpr wchar_t kMainWindowClass[] = L"WindowHiderMain";
@@ -74,6 +80,14 @@ struct WindowRow {
     uint32_t backColour;
 };
 
+// An item the window layer adds to the window menu; choosing it raises the
+// item's clicked event.
+struct MenuItemRow {
+    int32_t recordId;
+    uint16_t command;
+    const wchar_t* caption;
+};
+
 using PlainHandler = void (*)();
 using MouseHandler = void (*)(int32_t x, int32_t y, int32_t keyState);
 using FeedbackHandler = void (*)(int32_t first, int32_t second);
@@ -94,11 +108,14 @@ struct WindowDefinition {
     int buttonCaptionShift; // pixels right and down while pressed
     const EventBinding* bindings;
     int bindingCount;
+    const MenuItemRow* menuItems; // after a separator at the end of the window menu
+    int menuItemCount;
 };
 
 // The definition of a window id, or null when there is none.
 const WindowDefinition* FindWindowDefinition(int32_t windowId);
 
+const MenuItemRow* FindMenuItem(const WindowDefinition& definition, uint16_t command);
 const ControlRow* FindControlRow(const WindowDefinition& definition, int32_t recordId);
 const EventBinding* FindBinding(const WindowDefinition& definition, int32_t recordId,
                                 EventKind event);

@@ -16,6 +16,9 @@ void OnMainWindowClosing();
 // ("save changes?") is seen; the tool goes on.
 void OnSessionQueried();
 
+// The window menu's "选择按键": the dialog that chooses the three keys.
+void OnChooseKeys();
+
 void HideTarget();
 void ShowTarget();
 void ToggleToolWindow();

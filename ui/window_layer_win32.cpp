@@ -61,6 +61,18 @@ void ResetWindowState() {
     g_window.font.reset();
 }
 
+void AddMenuItems(HWND hwnd, const WindowDefinition& definition) {
+    if (definition.menuItemCount == 0) {
+        return;
+    }
+    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    for (int k = 0; k < definition.menuItemCount; ++k) {
+        AppendMenuW(menu, MF_STRING, definition.menuItems[k].command,
+                    definition.menuItems[k].caption);
+    }
+}
+
 bool CreateMainWindow(const WindowDefinition& definition) {
     const WindowRow& w = *definition.window;
     if (!RegisterClasses()) {
@@ -101,6 +113,7 @@ bool CreateMainWindow(const WindowDefinition& definition) {
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_window.smallIcon.get()));
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(ProgramFont()), FALSE);
 
+    AddMenuItems(hwnd, definition);
     if (w.alwaysOnTop) {
         SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     }

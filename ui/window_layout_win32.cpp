@@ -64,7 +64,11 @@ RECT PlaceNewWindow(const WindowRow& row) {
 }
 
 RECT ControlBox(const ControlRow& row) {
-    const ScaledBox box = ScaleBoxForDpi(row.left, row.top, row.width, row.height, LayoutDpi());
+    return ScaledRect(row.left, row.top, row.width, row.height);
+}
+
+RECT ScaledRect(int left, int top, int width, int height) {
+    const ScaledBox box = ScaleBoxForDpi(left, top, width, height, LayoutDpi());
     return {box.left, box.top, box.left + box.width, box.top + box.height};
 }
 

@@ -10,6 +10,8 @@
 RECT PlaceNewWindow(const WindowRow& row);
 // The control's rectangle in the window's client area at the layout's DPI.
 RECT ControlBox(const ControlRow& row);
+// A box of 96-DPI pixels at the layout's DPI, by its edges (a dialog's controls).
+RECT ScaledRect(int left, int top, int width, int height);
 // After the window exists: if the system gave it another DPI than the one it
 // was placed for, its size follows.
 void FitNewWindowToItsDpi(const WindowRow& row);

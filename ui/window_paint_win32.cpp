@@ -59,9 +59,23 @@ void DrawOwnerButton(const DRAWITEMSTRUCT& item) {
 
     wchar_t caption[kButtonCaptionLength];
     const int length = GetWindowTextW(item.hwndItem, caption, kButtonCaptionLength);
+    UniqueFont fitted; // before the selection, which puts the first font back at the end
     SelectedObject font(dc, ProgramFont());
     RECT measure = rect;
     DrawTextW(dc, caption, length, &measure, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+    // A caption taller than the button (a long key name, a key another program
+    // holds) gets a font that fits, so that it shows whole; one that fits keeps the font.
+    const int room = rect.bottom - rect.top - 2;
+    LOGFONTW face;
+    if (measure.bottom - measure.top > room &&
+        GetObjectW(ProgramFont(), sizeof face, &face) == sizeof face) {
+        face.lfHeight = MulDiv(face.lfHeight, room - 1, measure.bottom - measure.top);
+        face.lfWidth = 0;
+        fitted.reset(CreateFontIndirectW(&face));
+        SelectObject(dc, fitted.get());
+        measure = rect;
+        DrawTextW(dc, caption, length, &measure, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+    }
     const int w = measure.right - measure.left;
     const int h = measure.bottom - measure.top;
     RECT text;

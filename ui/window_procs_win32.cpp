@@ -30,6 +30,17 @@ void OnMainCommand(HWND from, WORD code) {
     }
 }
 
+// An item of the definition's own in the window menu; the system's go on.
+bool OnMainSysCommand(WPARAM command) {
+    const MenuItemRow* item =
+        FindMenuItem(*g_window.definition, static_cast<uint16_t>(command & 0xFFF0));
+    if (item == nullptr) {
+        return false;
+    }
+    RaisePlainEvent(item->recordId, EventKind::Clicked);
+    return true;
+}
+
 void OnMainDestroy() {
     RaisePlainEvent(g_window.definition->window->recordId, EventKind::WillBeDestroyed);
 }
@@ -141,6 +152,11 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         OnMainCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
         return 0;
+    case WM_SYSCOMMAND:
+        if (OnMainSysCommand(wParam)) {
+            return 0;
+        }
+        break;
     case WM_SETFOCUS:
         OnMainSetFocus();
         return 0;

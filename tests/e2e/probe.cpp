@@ -18,11 +18,15 @@
 //   wh_probe tool-windows           how many visible top-level windows the tool's process has
 //   wh_probe close <decimal hwnd>   posts WM_CLOSE to a window
 //   wh_probe dpi                    the DPI and DPI awareness of the tool's window
+//   wh_probe key-dialog             the dialog that chooses the keys: its rect, whether the tool
+//                                   is disabled under it, then one line per control (id, class,
+//                                   rect, caption, and a hotkey control's key as HKM_GETHOTKEY)
 //   wh_probe screen                 the DPI and the screen's size as this process sees them
 // The probe is per-monitor DPI-aware (v2) where the system has that: every rectangle it prints
 // is in physical pixels, as a screenshot shows them. wh_probe --dpi-unaware <command> runs the
 // command as a program that knows nothing of DPI; screen's dpi_aware=1 or 0 says which it is.
 // Exit code 1 also when there is no main window (or no close button); 2 on bad usage.
+#include "hotkeys/key_dialog.h"
 #include "tests/e2e/dpi_awareness.h"
 #include "tests/e2e/probe_commands.h"
 #include "tests/e2e/probe_support.h"
@@ -30,6 +34,8 @@
 #include "tests/e2e/line_output.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -303,6 +309,37 @@ int WaitForGone(const wchar_t* seconds) {
 
 // awareness: 0 not DPI-aware, 1 system, 2 per monitor; v2 tells per-monitor v2
 // from the first per-monitor mode. -1 where the system has no such functions.
+int ShowKeyDialog() {
+    HWND tool = MainWindow();
+    HWND dialog = FindWindowW(L"#32770", kKeyDialogTitle);
+    if (tool == nullptr || dialog == nullptr || GetWindow(dialog, GW_OWNER) != tool ||
+        !IsWindowVisible(dialog)) {
+        Out("exists=0");
+        return 1;
+    }
+    RECT outer;
+    RECT client;
+    GetWindowRect(dialog, &outer);
+    GetClientRect(dialog, &client);
+    Out("exists=1");
+    Out("rect=" + Rect(outer));
+    Out("client=" + Size(client));
+    Out(std::string("tool_enabled=") + (IsWindowEnabled(tool) ? "1" : "0"));
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(child, &r);
+        const std::string cls = ClassOf(child);
+        std::string line = "id=" + std::to_string(GetDlgCtrlID(child)) + "\tclass=" + cls +
+                           "\trect=" + Rect(r) + "\tcaption=" + Caption(child);
+        if (cls == "msctls_hotkey32") {
+            line += "\tkey=" + std::to_string(SendMessageW(child, HKM_GETHOTKEY, 0, 0));
+        }
+        Out(line);
+    }
+    return 0;
+}
+
 int ShowDpi() {
     HWND hwnd = MainWindow();
     Out(std::string("exists=") + (hwnd != nullptr ? "1" : "0"));
@@ -373,6 +410,7 @@ const Command kCommands[] = {
     {L"tool-windows", ShowToolWindows, nullptr, nullptr},
     {L"close", nullptr, PostClose, nullptr},
     {L"dpi", ShowDpi, nullptr, nullptr},
+    {L"key-dialog", ShowKeyDialog, nullptr, nullptr},
     {L"screen", ShowScreen, nullptr, nullptr},
 };
 
@@ -402,6 +440,6 @@ int wmain(int argc, wchar_t** argv) {
     }
     Out("error=usage: wh_probe [--dpi-unaware] window|controls|focus|close-button|colours|"
         "wait-window <s>|wait-gone <s>|capture|keys|msgbox|win <hwnd>|at <x> <y>|tools|"
-        "tool-windows|close <hwnd>|dpi|screen");
+        "tool-windows|close <hwnd>|dpi|key-dialog|screen");
     return 2;
 }

@@ -64,7 +64,8 @@ CAPTIONS = {
     "every key the tool's": [(BUTTON1, "按钮1", "F1 隐藏窗口", 1),
                              (BUTTON2, "按钮2", "F2 显示窗口", 1),
                              (BUTTON3, "超按钮3", "F3 隐藏工具", 1)],
-    "F1 held by another program": [(BUTTON1, "按钮1", "隐藏窗口\\r\\nF1 被占用", 2),
+    # The note points to the window menu's item, where another key is chosen.
+    "F1 held by another program": [(BUTTON1, "按钮1", "隐藏窗口\\r\\nF1 被占用\\r\\n见选择按键", 3),
                                    (BUTTON2, "按钮2", "F2 显示窗口", 1),
                                    (BUTTON3, "超按钮3", "F3 隐藏工具", 1)],
 }

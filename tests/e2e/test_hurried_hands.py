@@ -23,23 +23,6 @@ NOTHING_PICKED = "没有指定窗口"
 SETTLE_SECONDS = 1.0  # how long an outline left behind would have to show itself
 
 
-def keys_up():
-    return probe_facts("keys")
-
-
-def let_go(*names):
-    """Releases the mouse button, then the keys, with a pause between: a key's release sent
-    right after a button's can be lost under Wine, which then holds the key. Checks the system
-    has every key up."""
-    line = caller_line()
-    xdotool("mouseup", "1")
-    wait_value(pick.capture, lambda facts: facts.get("capture_id") != str(PICTURE))
-    for name in names:
-        xdotool("keyup", name)
-    facts = wait_value(keys_up, lambda k: k.get("shift") == "0" and k.get("control") == "0")
-    ok(facts.get("shift") == "0", "after the release the system holds no Shift: %s" % facts, line)
-
-
 def check_drag_over(label, outlined_rect, points_before):
     """The drag has ended: no capture, the cross-hair back in its box, and no red on the
     outlined window's edges, still a moment later."""
@@ -86,7 +69,7 @@ def run_esc_during_a_drag():
     check_drag_over("Esc during the drag", b_rect, before)
     if not ok(tool.poll() is None and probe_facts("window").get("exists") == "1",
               "the tool runs on after Esc during the drag (exit code %s)" % tool.poll()):
-        let_go()
+        pick.let_go()
         check_window("A", a.window, False, a_rect, "Esc during the drag")
         a.close()
         b.close()
@@ -94,7 +77,7 @@ def run_esc_during_a_drag():
     check_window("A", a.window, False, a_rect, "Esc during the drag")
     pick.check_edit_text("Target A", "Esc during the drag")
     check_picture(controls, colours, False, "Esc during the drag")
-    let_go()
+    pick.let_go()
     # The target is A still: F2 shows it, and B was never touched.
     hk.press("F2")
     check_window("A", a.window, True, a_rect, "F2 after Esc during the drag")
@@ -119,7 +102,7 @@ def run_f3_during_a_drag():
     hk.press("F3")
     hk.wait_tool_visible("0", "F3 during the drag")
     check_drag_over("F3 during the drag", rect, before)
-    let_go()
+    pick.let_go()
     hk.press("F3")
     hk.wait_tool_visible("1", "F3 again")
     check_window("A", a.window, True, rect, "after F3 during the drag")
@@ -157,9 +140,9 @@ def run_shift_without_a_move():
         ok(seen, "%s, no move: the window's top edge at %s is %sred: %s"
            % (label, top, "" if want_red else "not ", Shot().pixel(*top)))
         if held_first:
-            let_go()
+            pick.let_go()
         else:
-            let_go("shift")
+            pick.let_go("shift")
         pick.check_edit_text(then, label + ", after the release")
     pick.close_with_esc(tool, "Esc")
     t.close()
@@ -199,7 +182,7 @@ def run_f1_after_a_pick_of_no_window():
     print("    at %s: %s" % (DESKTOP, at), flush=True)
     shown = pick.wait_caption("")
     ok(shown == "", "over the desktop 编辑框1 shows %r" % pick.short(shown))
-    let_go("shift")
+    pick.let_go("shift")
     pick.check_edit_text("", "a pick of no window")
     hk.press("F1")
     box = wait_value(pick.message_box, lambda facts: facts.get("box") == "1")

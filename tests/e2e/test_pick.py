@@ -100,6 +100,23 @@ def wait_capture(child_id):
     return wait_value(capture, lambda facts: facts.get("capture_id") == str(child_id))
 
 
+def keys_up():
+    return probe_facts("keys")
+
+
+def let_go(*names):
+    """Releases the mouse button, then the keys, with a pause between: a key's release sent
+    right after a button's can be lost under Wine, which then holds the key. Checks the system
+    has every key up."""
+    line = caller_line()
+    xdotool("mouseup", "1")
+    wait_value(capture, lambda facts: facts.get("capture_id") != str(PICTURE))
+    for name in names:
+        xdotool("keyup", name)
+    facts = wait_value(keys_up, lambda k: k.get("shift") == "0" and k.get("control") == "0")
+    ok(facts.get("shift") == "0", "after the release the system holds no Shift: %s" % facts, line)
+
+
 def message_box():
     return probe_facts("msgbox")
 

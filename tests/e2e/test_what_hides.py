@@ -118,9 +118,8 @@ def run_shift_picks_the_whole_window():
         pick.move_in_steps((sx, sy), button)
         shown = pick.wait_caption(title)
         ok(shown == title, "%s: during the drag 编辑框1 shows %r" % (label, shown))
-        xdotool("mouseup", "1")
-        if shift:
-            xdotool("keyup", "shift")
+        # The key after the button, with a pause: Wine can lose a release sent right after it.
+        pick.let_go(*(["shift"] if shift else []))
         pick.wait_capture(-1)
         pick.check_edit_text(title, label + ", after the release")
     hk.press("F1")

@@ -226,7 +226,8 @@ def main():
     check(pe.machine == 0x14C, "machine 0x%x is Intel 80386" % pe.machine)
     check(pe.magic == 0x10B, "optional header magic 0x%x is PE32" % pe.magic)
     check(pe.subsystem == 2, "subsystem %d is the Windows GUI" % pe.subsystem)
-    shipped = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll"}
+    shipped = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll",
+               "advapi32.dll"}
     imported = pe.imports()
     check(set(imported) <= shipped, "imports %r: only DLLs that Windows ships" % imported)
     # Functions Windows XP lacks are looked up at run time: imported by name, the program

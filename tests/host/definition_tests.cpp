@@ -117,6 +117,7 @@ TEST(WindowDefinition, EventBindings) {
         {kPictureBox1, EventKind::MouseMove, nullptr, OnPickMove, nullptr},
         {kPictureBox1, EventKind::CaptureLost, OnPickCaptureLost, nullptr, nullptr},
         {kPictureBox1, EventKind::DragCancelled, OnPickCancel, nullptr, nullptr},
+        {kChooseKeysItem, EventKind::Clicked, OnChooseKeys, nullptr, nullptr},
     };
     for (const auto& e : expected) {
         const EventBinding* b = FindBinding(d, e.recordId, e.event);
@@ -127,6 +128,20 @@ TEST(WindowDefinition, EventBindings) {
     }
     EXPECT_EQ(FindBinding(d, kWindowRecordId, EventKind::Moved), nullptr);
     EXPECT_EQ(FindBinding(d, kEditBox1, EventKind::Clicked), nullptr);
+}
+
+// The window menu's own item: a command the system leaves to programs (below
+// 0xF000, low four bits clear, as WM_SYSCOMMAND masks them) and its binding.
+TEST(WindowDefinition, TheWindowMenuItemChoosesTheKeys) {
+    const WindowDefinition& d = Main();
+    ASSERT_EQ(d.menuItemCount, 1);
+    const MenuItemRow* item = FindMenuItem(d, kChooseKeysCommand);
+    ASSERT_NE(item, nullptr);
+    EXPECT_LT(item->command, 0xF000);
+    EXPECT_EQ(item->command & 0xF, 0);
+    EXPECT_EQ(std::wcscmp(item->caption, L"选择按键(&K)…"), 0);
+    EXPECT_EQ(item->recordId, kChooseKeysItem);
+    EXPECT_EQ(FindMenuItem(d, 0xF060), nullptr) << "SC_CLOSE stays the system's";
 }
 
 // At each display scale the controls keep their order and gaps: each box goes

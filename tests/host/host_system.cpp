@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/runtime.h"
 #include "hotkeys/hotkey_service.h"
+#include "hotkeys/hotkey_system.h"
 #include "target/pick_outline.h"
 #include "target/start_restore.h"
 #include "target/window_identity.h"
@@ -257,8 +258,78 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
     System().registrations.push_back(std::to_string(reinterpret_cast<uintptr_t>(owner)) + " " +
                                      std::to_string(reinterpret_cast<uintptr_t>(receiver)) + " " +
                                      std::to_string(modifiers) + " " + std::to_string(virtualKey));
+    System().hotkeyCalls.push_back("register " + std::to_string(modifiers) + " " +
+                                   std::to_string(virtualKey));
     const auto& refused = System().refusedKeys;
     return std::find(refused.begin(), refused.end(), virtualKey) != refused.end() ? 0 : id;
+}
+
+void UnregisterSystemHotkey(void*, int32_t id) {
+    if (id != 0) {
+        System().unregistered.push_back(id);
+        System().hotkeyCalls.push_back("unregister " + std::to_string(id));
+    }
+}
+
+// Key names as an English layout gives them.
+void SysKeyName(int32_t virtualKey, char* utf8, int size) {
+    std::string name;
+    switch (virtualKey) {
+    case 0x10:
+        name = "Shift";
+        break;
+    case 0x11:
+        name = "Ctrl";
+        break;
+    case 0x12:
+        name = "Alt";
+        break;
+    case 0x5B:
+        name = "Win";
+        break;
+    default:
+        if (virtualKey >= 0x70 && virtualKey <= 0x87) {
+            name = "F" + std::to_string(virtualKey - 0x6F);
+        } else if ((virtualKey >= '0' && virtualKey <= '9') ||
+                   (virtualKey >= 'A' && virtualKey <= 'Z')) {
+            name = std::string(1, static_cast<char>(virtualKey));
+        } else {
+            name = "#" + std::to_string(virtualKey);
+        }
+    }
+    std::snprintf(utf8, static_cast<size_t>(size), "%s", name.c_str());
+}
+
+void SysReadStoredKeys(StoredValue stored[kActionCount]) {
+    for (int k = 0; k < kActionCount; ++k) {
+        stored[k] =
+            System().storedKeyExists ? System().stored[k] : StoredValue{StoredKind::Missing, 0};
+    }
+}
+
+bool SysStoreKeys(const ChosenKey keys[kActionCount]) {
+    ++System().storeCalls;
+    bool own = false;
+    for (int k = 0; k < kActionCount; ++k) {
+        own = own || !SameKey(keys[k], kKeyActions[k].defaultKey);
+    }
+    System().storedKeyExists = own;
+    for (int k = 0; k < kActionCount; ++k) {
+        System().stored[k] = own ? StoredValue{StoredKind::Number, StoredFormOfKey(keys[k])}
+                                 : StoredValue{StoredKind::Missing, 0};
+    }
+    return true;
+}
+
+void SysChooseKeys(const ChosenKey*) {
+    ++System().chooseKeysCalls;
+    if (System().onChooseKeys != nullptr) {
+        System().onChooseKeys();
+    }
+}
+
+void SysTypeKeyIntoDialog(ChosenKey key) {
+    System().typedIntoDialog.push_back(key.virtualKey);
 }
 
 bool SysMarkHiddenProcess(WindowHandle window) {

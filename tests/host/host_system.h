@@ -1,6 +1,7 @@
 // A fake window system for the target handlers: windows with a rectangle, a
 // title and a visible flag, a pointer position, and a log of the calls.
 #pragma once
+#include "hotkeys/key_choice.h"
 #include "target/target_system.h"
 #include "target/window_watch.h"
 
@@ -56,6 +57,16 @@ struct HostSystem {
     int32_t nextHotkeyId = 33001;
     std::vector<int32_t> refusedKeys; // held by another program
     std::vector<std::string> registrations;
+    std::vector<int32_t> unregistered;
+    // Registrations ("register <modifiers> <key>") and releases ("unregister <id>") in order.
+    std::vector<std::string> hotkeyCalls;
+    // The user's stored keys: whether the program's key exists, and its values.
+    bool storedKeyExists = false;
+    StoredValue stored[kActionCount] = {};
+    int storeCalls = 0;
+    int chooseKeysCalls = 0;
+    void (*onChooseKeys)() = nullptr; // what happens while the dialog is open
+    std::vector<int32_t> typedIntoDialog;
     WatchLook watching = nullptr; // runs now and then while set
 };
 

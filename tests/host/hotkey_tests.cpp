@@ -84,9 +84,9 @@ TEST_F(HotkeyTest, AButtonWhoseKeyAnotherProgramHoldsSaysSo) {
     const char* const f1 = "F1 隐藏窗口";
     const char* const f2 = "F2 显示窗口";
     const char* const f3 = "F3 隐藏工具";
-    const char* const f1Taken = "隐藏窗口\r\nF1 被占用";
-    const char* const f2Taken = "显示窗口\r\nF2 被占用";
-    const char* const f3Taken = "隐藏工具\r\nF3 被占用";
+    const char* const f1Taken = "隐藏窗口\r\nF1 被占用\r\n见选择按键";
+    const char* const f2Taken = "显示窗口\r\nF2 被占用\r\n见选择按键";
+    const char* const f3Taken = "隐藏工具\r\nF3 被占用\r\n见选择按键";
     const struct {
         const char* name;
         std::vector<int32_t> refused; // the keys another program holds

@@ -1,0 +1,26 @@
+// What the hotkeys ask of the system beside the service: the names of keys, the
+// keys the user chose as kept for the next start, and the dialog to choose them.
+#pragma once
+#include "hotkeys/key_choice.h"
+
+// Where the chosen keys are kept for the user: one REG_DWORD per action, in
+// the stored form of key_choice.h, under HKEY_CURRENT_USER.
+constexpr wchar_t kStoredKeysPath[] = L"Software\\WindowHider";
+constexpr wchar_t kStoredHideWindowKey[] = L"HideWindowKey";
+constexpr wchar_t kStoredShowWindowKey[] = L"ShowWindowKey";
+constexpr wchar_t kStoredHideToolKey[] = L"HideToolKey";
+
+// The key's name as Windows writes it for the user's keyboard layout, UTF-8.
+void SysKeyName(int32_t virtualKey, char* utf8, int size);
+// The three values, in the order of kKeyActions.
+void SysReadStoredKeys(StoredValue stored[kActionCount]);
+// Keeps the keys that differ from their defaults and removes the others; with
+// none left, the program's key goes too, and nothing is written at all when
+// there never was one. False when the system refused.
+bool SysStoreKeys(const ChosenKey keys[kActionCount]);
+// The dialog, modal on the tool's window, filled with `keys`; its OK asks
+// TryChosenKeys and stays open with the answer until that takes them.
+void SysChooseKeys(const ChosenKey keys[kActionCount]);
+// While the dialog is open the tool's own keys reach no program, the dialog
+// included: one pressed goes into the dialog's field that has the focus.
+void SysTypeKeyIntoDialog(ChosenKey key);

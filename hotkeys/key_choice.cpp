@@ -1,0 +1,163 @@
+// Which keys the user may choose, how a choice is kept, how a key is written.
+#include "hotkeys/key_choice.h"
+
+namespace {
+
+constexpr int32_t kVkF1 = 0x70;
+constexpr int32_t kVkF12 = 0x7B;
+constexpr int32_t kVkF24 = 0x87;
+constexpr int32_t kVkShift = 0x10, kVkControl = 0x11, kVkAlt = 0x12, kVkWin = 0x5B;
+constexpr int32_t kAllModifiers = kModControl | kModShift | kModAlt | kModWin;
+
+// In the order Windows writes them: "Ctrl+Shift+Alt+H".
+const struct {
+    int32_t bit;
+    int32_t virtualKey;
+} kModifierKeys[] = {
+    {kModControl, kVkControl}, {kModShift, kVkShift}, {kModAlt, kVkAlt}, {kModWin, kVkWin}};
+
+bool IsFunctionKey(int32_t virtualKey) {
+    return virtualKey >= kVkF1 && virtualKey <= kVkF24;
+}
+
+} // namespace
+
+const KeyAction kKeyActions[kActionCount] = {
+    {{0, 0x70}, "隐藏窗口"},
+    {{0, 0x71}, "显示窗口"},
+    {{0, 0x72}, "隐藏工具"},
+};
+
+KeyRefusal RefusalOfKey(ChosenKey key) {
+    if (key.virtualKey <= 0) {
+        return KeyRefusal::NoKey;
+    }
+    if (key.virtualKey == kVkF12) {
+        return KeyRefusal::F12;
+    }
+    // Shift alone still types: Shift+A is "A".
+    if ((key.modifiers & (kModControl | kModAlt | kModWin)) == 0 &&
+        !IsFunctionKey(key.virtualKey)) {
+        return KeyRefusal::NoModifier;
+    }
+    return KeyRefusal::None;
+}
+
+ChoiceRefusal RefusalOfChoice(const ChosenKey keys[kActionCount]) {
+    for (int k = 0; k < kActionCount; ++k) {
+        const KeyRefusal why = RefusalOfKey(keys[k]);
+        if (why != KeyRefusal::None) {
+            return {why, k, k};
+        }
+        for (int j = 0; j < k; ++j) {
+            if (SameKey(keys[j], keys[k])) {
+                return {KeyRefusal::Twice, k, j};
+            }
+        }
+    }
+    return {KeyRefusal::None, 0, 0};
+}
+
+uint32_t StoredFormOfKey(ChosenKey key) {
+    return static_cast<uint32_t>(key.virtualKey & 0xFF) |
+           static_cast<uint32_t>(key.modifiers & kAllModifiers) << 8;
+}
+
+bool KeyOfStoredForm(uint32_t value, ChosenKey* key) {
+    const uint32_t code = value & 0xFF;
+    if (code == 0 || code == 0xFF || (value >> 8) > static_cast<uint32_t>(kAllModifiers)) {
+        return false;
+    }
+    *key = {static_cast<int32_t>(value >> 8), static_cast<int32_t>(code)};
+    return true;
+}
+
+void KeysFromStored(const StoredValue stored[kActionCount], ChosenKey keys[kActionCount]) {
+    bool own[kActionCount]; // the key came from a stored value
+    for (int k = 0; k < kActionCount; ++k) {
+        ChosenKey key;
+        own[k] = stored[k].kind == StoredKind::Number && KeyOfStoredForm(stored[k].number, &key) &&
+                 RefusalOfKey(key) == KeyRefusal::None;
+        keys[k] = own[k] ? key : kKeyActions[k].defaultKey;
+    }
+    // A stored key that another action has too goes back to its default; the
+    // defaults differ, so each round leaves one fewer stored key.
+    for (bool again = true; again;) {
+        again = false;
+        for (int k = 0; k < kActionCount && !again; ++k) {
+            for (int j = 0; j < k && !again; ++j) {
+                if (SameKey(keys[j], keys[k])) {
+                    const int back = own[k] ? k : j;
+                    keys[back] = kKeyActions[back].defaultKey;
+                    own[back] = false;
+                    again = true;
+                }
+            }
+        }
+    }
+}
+
+char* AppendText(char* at, char* end, const char* part) {
+    while (*part != '\0' && at + 1 < end) {
+        *at++ = *part++;
+    }
+    *at = '\0';
+    return at;
+}
+
+KeyText JoinText(const char* const* parts, int count) {
+    KeyText out;
+    char* at = out.text;
+    *at = '\0';
+    for (int k = 0; k < count; ++k) {
+        at = AppendText(at, out.text + sizeof out.text, parts[k]);
+    }
+    return out;
+}
+
+KeyText TextOfKey(ChosenKey key, KeyNameSource nameOf) {
+    KeyText out;
+    char* at = out.text;
+    char* const end = out.text + sizeof out.text;
+    *at = '\0';
+    char name[48];
+    for (const auto& m : kModifierKeys) {
+        if ((key.modifiers & m.bit) != 0) {
+            nameOf(m.virtualKey, name, sizeof name);
+            at = AppendText(at, end, name);
+            at = AppendText(at, end, "+");
+        }
+    }
+    nameOf(key.virtualKey, name, sizeof name);
+    AppendText(at, end, name);
+    return out;
+}
+
+KeyText RefusalMessage(ChoiceRefusal refusal, const char* keyName) {
+    // After the action's name and the key's, one per refusal.
+    static const char* const kWhy[] = {
+        "",
+        "没有按键。",
+        " 不带 Ctrl、Alt 或 Win：它会拿走所有程序里的这个键。",
+        " 由系统留给调试程序。",
+        " 已用于“",
+        " 已被另一个程序占用，仍用原来的键。",
+    };
+    const bool twice = refusal.why == KeyRefusal::Twice;
+    const char* const parts[] = {
+        "“",
+        kKeyActions[refusal.action].action,
+        "”：",
+        refusal.why == KeyRefusal::NoKey ? "" : keyName,
+        kWhy[static_cast<int>(refusal.why)],
+        twice ? kKeyActions[refusal.other].action : "",
+        twice ? "”。" : "",
+    };
+    return JoinText(parts, sizeof parts / sizeof parts[0]);
+}
+
+bool IsExtendedKey(int32_t virtualKey) {
+    // Page Up to Down (0x21-0x28), Insert, Delete, Num Lock, numeric "/".
+    return (virtualKey >= 0x21 && virtualKey <= 0x28) || virtualKey == 0x2D || virtualKey == 0x2E ||
+           virtualKey == 0x90 || virtualKey == 0x6F;
+}

@@ -1,0 +1,83 @@
+// Which keys the user may choose for the three actions, how a choice is kept
+// (one number per action), and how a key combination is written.
+#pragma once
+#include <cstdint>
+
+// Modifier bits of a chosen key, as RegisterSystemHotkey takes them.
+constexpr int32_t kModControl = 1;
+constexpr int32_t kModShift = 2;
+constexpr int32_t kModAlt = 4;
+constexpr int32_t kModWin = 8;
+
+constexpr int kActionCount = 3;
+
+struct ChosenKey {
+    int32_t modifiers;
+    int32_t virtualKey; // 0: no key
+};
+
+inline bool SameKey(ChosenKey a, ChosenKey b) {
+    return a.modifiers == b.modifiers && a.virtualKey == b.virtualKey;
+}
+
+// Hide the window, show it, hide the tool: their default keys (F1, F2, F3)
+// and their names as the buttons say them.
+struct KeyAction {
+    ChosenKey defaultKey;
+    const char* action; // UTF-8
+};
+extern const KeyAction kKeyActions[kActionCount];
+
+// What the tool refuses to take.
+enum class KeyRefusal : uint8_t {
+    None,
+    NoKey,      // nothing entered
+    NoModifier, // without Ctrl, Alt or Win it would take ordinary typing
+    F12,        // the system keeps it for debuggers
+    Twice,      // the same key for two actions
+    Held,       // another program holds it: the old key stays
+};
+
+struct ChoiceRefusal {
+    KeyRefusal why;
+    int action; // 0-based; for Twice the later of the two
+    int other;  // for Twice the earlier
+};
+KeyRefusal RefusalOfKey(ChosenKey key);
+ChoiceRefusal RefusalOfChoice(const ChosenKey keys[kActionCount]);
+
+// The stored form: the virtual-key code in the low byte, the modifier bits
+// above it. Out of range (no key, a key code beyond 254, other bits) gives false.
+uint32_t StoredFormOfKey(ChosenKey key);
+bool KeyOfStoredForm(uint32_t value, ChosenKey* key);
+
+enum class StoredKind : uint8_t { Missing, WrongType, Number };
+struct StoredValue {
+    StoredKind kind;
+    uint32_t number;
+};
+// The keys to use from what is stored: a value that is missing, of the wrong
+// type, out of range, refused or a duplicate of another action's key leaves
+// that action its default.
+void KeysFromStored(const StoredValue stored[kActionCount], ChosenKey keys[kActionCount]);
+
+// A text of the program's own, UTF-8.
+struct KeyText {
+    char text[160];
+};
+// Appends what fits and keeps the text ended; returns the new end.
+char* AppendText(char* at, char* end, const char* part);
+// The parts one after the other, as much as fits.
+KeyText JoinText(const char* const* parts, int count);
+
+// "Ctrl+Alt+H": the modifiers' names and the key's, as nameOf gives each
+// (the system's names for the user's keyboard layout).
+using KeyNameSource = void (*)(int32_t virtualKey, char* utf8, int size);
+KeyText TextOfKey(ChosenKey key, KeyNameSource nameOf);
+
+// Why the choice cannot be taken, for the dialog; keyName names the key at fault.
+KeyText RefusalMessage(ChoiceRefusal refusal, const char* keyName);
+
+// Keys whose scan code says "extended" (the arrows and the block above them
+// rather than the number pad's).
+bool IsExtendedKey(int32_t virtualKey);

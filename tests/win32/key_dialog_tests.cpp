@@ -1,0 +1,267 @@
+// The dialog that chooses the keys, opened from the window menu as the user
+// opens it, and driven from a thread of its own while the modal loop runs: its
+// layout and texts at two DPIs, refusals and held keys that keep it open, and
+// the registry afterwards.
+#include "tests/win32/win32_test_support.h"
+
+#include "app/dim_array.h"
+#include "app/globals.h"
+#include "hotkeys/hotkey_system.h"
+#include "hotkeys/key_dialog.h"
+#include "ui/dpi_scale.h"
+#include "ui/window_definition.h"
+#include "ui/window_layout_win32.h"
+#include "ui/window_state_win32.h"
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+int32_t IdOf(int32_t k) {
+    return Element<int32_t>(HotkeyIds, k);
+}
+
+HWND FindKeyDialog() {
+    HWND dialog = FindWindowW(L"#32770", kKeyDialogTitle);
+    return dialog != nullptr && GetWindow(dialog, GW_OWNER) == MainWindow() ? dialog : nullptr;
+}
+
+std::wstring TextOf(HWND hwnd) {
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    return text;
+}
+
+// What the thread saw and did; read by the test once the dialog is closed.
+struct Script {
+    void (*steps)(HWND dialog, Script& script);
+    HWND main;
+    std::vector<std::string> findings;
+    bool done = false;
+};
+
+void Note(Script& script, const std::string& finding) {
+    script.findings.push_back(finding);
+}
+
+DWORD WINAPI RunScript(void* parameter) {
+    Script& script = *static_cast<Script*>(parameter);
+    HWND dialog = nullptr;
+    // Up once shown: laid out and filled by then.
+    for (int k = 0; k < 500 && (dialog == nullptr || !IsWindowVisible(dialog)); ++k) {
+        Sleep(10); // polling another thread's window: no message to wait on
+        dialog = FindKeyDialog();
+    }
+    if (dialog == nullptr || !IsWindowVisible(dialog)) {
+        Note(script, "no dialog came up");
+    } else {
+        script.steps(dialog, script);
+    }
+    script.done = true;
+    return 0;
+}
+
+// Opens the dialog through the window menu's command, as the user's choice
+// sends it, and returns once it is closed.
+std::vector<std::string> RunDialog(void (*steps)(HWND, Script&)) {
+    Script script{steps, MainWindow(), {}, false};
+    UniqueKernelHandle thread(CreateThread(nullptr, 0, RunScript, &script, 0, nullptr));
+    SendMessageW(MainWindow(), WM_SYSCOMMAND, kChooseKeysCommand, 0);
+    WaitForSingleObject(thread.get(), 10000);
+    EXPECT_TRUE(script.done);
+    return script.findings;
+}
+
+void SetKey(HWND dialog, int k, BYTE key, BYTE flags) {
+    SendMessageW(GetDlgItem(dialog, kKeyDialogFirstKey + k), HKM_SETHOTKEY, MAKEWORD(key, flags),
+                 0);
+}
+
+// OK pressed; what the dialog then says, or "closed".
+std::string PressOk(HWND dialog) {
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    if (!IsWindow(dialog) || !IsWindowVisible(dialog)) {
+        return "closed";
+    }
+    const std::wstring text = TextOf(GetDlgItem(dialog, kKeyDialogMessage));
+    char utf8[512] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+    return utf8;
+}
+
+// Every text of the dialog whole inside its control, in the control's font.
+void CheckTextsWhole(HWND dialog, Script& script) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const std::wstring text = TextOf(child);
+        wchar_t className[32] = {};
+        GetClassNameW(child, className, 32);
+        if (text.empty() || lstrcmpiW(className, HOTKEY_CLASSW) == 0) {
+            continue;
+        }
+        RECT client;
+        GetClientRect(child, &client);
+        RECT need = client;
+        HDC dc = GetDC(child);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+        DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK);
+        SelectObject(dc, old);
+        ReleaseDC(child, dc);
+        if (need.right > client.right || need.bottom > client.bottom) {
+            Note(script, "control " + std::to_string(GetDlgCtrlID(child)) + " needs " +
+                             std::to_string(need.right) + "x" + std::to_string(need.bottom) +
+                             ", has " + std::to_string(client.right) + "x" +
+                             std::to_string(client.bottom));
+        }
+    }
+}
+
+using KeyDialogTest = ToolWindowTest;
+
+TEST_F(KeyDialogTest, TheWindowMenuHasTheItemAfterASeparator) {
+    HMENU menu = GetSystemMenu(MainWindow(), FALSE);
+    const int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(kChooseKeysCommand));
+    wchar_t caption[32] = {};
+    GetMenuStringW(menu, count - 1, caption, 32, MF_BYPOSITION);
+    EXPECT_STREQ(caption, kChooseKeysCaption);
+    MENUITEMINFOW separator = {};
+    separator.cbSize = sizeof separator;
+    separator.fMask = MIIM_FTYPE;
+    GetMenuItemInfoW(menu, count - 2, TRUE, &separator);
+    EXPECT_NE(separator.fType & MFT_SEPARATOR, 0u);
+}
+
+// At the window's DPI: the client area and the font scale, every text whole.
+TEST_F(KeyDialogTest, FilledWithTheKeysInUseAndLaidOutForTheWindowsDpi) {
+    for (UINT dpi : {96u, 144u}) {
+        g_window.dpi = dpi;
+        MakeProgramFont();
+        const std::vector<std::string> found = RunDialog([](HWND dialog, Script& script) {
+            RECT client;
+            GetClientRect(dialog, &client);
+            Note(script,
+                 "client " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+            Note(script, std::string("modal ") + (IsWindowEnabled(script.main) ? "no" : "yes"));
+            for (int k = 0; k < 3; ++k) {
+                const LRESULT value =
+                    SendMessageW(GetDlgItem(dialog, kKeyDialogFirstKey + k), HKM_GETHOTKEY, 0, 0);
+                Note(script, "key " + std::to_string(value));
+            }
+            // The longest message the dialog shows, whole too.
+            SetKey(dialog, 1, 'A', HOTKEYF_SHIFT);
+            PressOk(dialog);
+            CheckTextsWhole(dialog, script);
+            SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        const int width = ScaleForDpi(262, static_cast<int>(dpi));
+        const int height = ScaleForDpi(190, static_cast<int>(dpi));
+        const std::vector<std::string> expected = {"client " + std::to_string(width) + "x" +
+                                                       std::to_string(height),
+                                                   "modal yes", "key 112", "key 113", "key 114"};
+        EXPECT_EQ(found, expected) << "at " << dpi << " DPI";
+    }
+    g_window.dpi = 96;
+    MakeProgramFont();
+    EXPECT_EQ(IdOf(2), IdOf(1) + 1) << "Cancel changed nothing";
+}
+
+// Another window of this process holds Ctrl+Alt+J, as another program would.
+class KeyDialogHeldTest : public ToolWindowTest {
+  protected:
+    void SetUp() override {
+        holder_ = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                  nullptr, nullptr);
+        ASSERT_TRUE(RegisterHotKey(holder_, 1, MOD_CONTROL | MOD_ALT, 'J'));
+        ToolWindowTest::SetUp();
+    }
+    void TearDown() override {
+        ToolWindowTest::TearDown();
+        UnregisterHotKey(holder_, 1);
+        DestroyWindow(holder_);
+        RegDeleteKeyW(HKEY_CURRENT_USER, kStoredKeysPath);
+    }
+    HWND holder_ = nullptr;
+};
+
+bool StoredKeyExists() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kStoredKeysPath, 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    RegCloseKey(key);
+    return true;
+}
+
+DWORD StoredValue(const wchar_t* name) {
+    DWORD value = 0, size = sizeof value, type = 0;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kStoredKeysPath, 0, KEY_QUERY_VALUE, &key) ==
+        ERROR_SUCCESS) {
+        RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+        RegCloseKey(key);
+    }
+    return type == REG_DWORD ? value : 0;
+}
+
+TEST_F(KeyDialogHeldTest, RefusedAndHeldKeysKeepTheDialogOpenAndTheOldKeys) {
+    ASSERT_FALSE(StoredKeyExists()) << "nothing is written at start";
+    const int32_t f1 = IdOf(1);
+    const std::vector<std::string> found = RunDialog([](HWND dialog, Script& script) {
+        const struct {
+            BYTE key, flags;
+        } tries[] = {
+            {'H', 0},                             // a plain letter
+            {VK_F12, 0},                          // F12
+            {VK_F2, 0},                           // showing has F2
+            {'J', HOTKEYF_CONTROL | HOTKEYF_ALT}, // held by the other window
+            {'K', HOTKEYF_CONTROL | HOTKEYF_ALT}, // free
+        };
+        for (const auto& t : tries) {
+            SetKey(dialog, 0, t.key, t.flags);
+            Note(script, PressOk(dialog));
+        }
+    });
+    const std::vector<std::string> expected = {
+        "“隐藏窗口”：H 不带 Ctrl、Alt 或 Win：它会拿走所有程序里的这个键。",
+        "“隐藏窗口”：F12 由系统留给调试程序。",
+        "“显示窗口”：F2 已用于“隐藏窗口”。",
+        "“隐藏窗口”：Ctrl+Alt+J 已被另一个程序占用，仍用原来的键。",
+        "closed",
+    };
+    // Wine names Ctrl "Control"; Windows "Ctrl": the names are the system's.
+    std::vector<std::string> named = found;
+    for (std::string& line : named) {
+        const size_t at = line.find("Control+");
+        if (at != std::string::npos) {
+            line.replace(at, 7, "Ctrl");
+        }
+    }
+    EXPECT_EQ(named, expected);
+    EXPECT_NE(IdOf(1), f1) << "Ctrl+Alt+K took hiding over";
+    EXPECT_NE(IdOf(1), 0);
+    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0x54Bu) << "Ctrl+Alt+K is kept";
+    EXPECT_EQ(StoredValue(kStoredShowWindowKey), 0x71u);
+    // F1 is free again: another window can take it now.
+    EXPECT_TRUE(RegisterHotKey(holder_, 2, 0, VK_F1));
+    UnregisterHotKey(holder_, 2);
+
+    // 恢复默认 and OK: F1 again, and the registry holds nothing of the tool's.
+    const std::vector<std::string> restored = RunDialog([](HWND dialog, Script& script) {
+        SendMessageW(dialog, WM_COMMAND, kKeyDialogRestore, 0);
+        Note(script, "key " + std::to_string(SendMessageW(GetDlgItem(dialog, kKeyDialogFirstKey),
+                                                          HKM_GETHOTKEY, 0, 0)));
+        Note(script, PressOk(dialog));
+    });
+    EXPECT_EQ(restored, (std::vector<std::string>{"key 112", "closed"}));
+    EXPECT_FALSE(StoredKeyExists());
+    EXPECT_FALSE(RegisterHotKey(holder_, 2, 0, VK_F1)) << "F1 is the tool's again";
+}
+
+} // namespace
