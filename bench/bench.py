@@ -251,17 +251,17 @@ def table(results, mode_name, mode, elapsed):
     within = lambda limit: lambda t, f, q: q is not None and q <= limit  # noqa: E731
     med = statistics.median
     row("start to visible window with caption, ms", "start", 1, "≤ 1.1× floor", within(1.1))
-    row("F1 press to target hidden, ms", "hide", 1, "≤ 1.1× floor", within(1.1))
+    row("F1 press to target hidden, ms", "hide", 1, "≤ 1.02× floor", within(1.02))
     row("F2 press to target shown, ms", "show", 1, "≤ 1.1× floor", within(1.1))
     row("pick: CPU for a %d-move drag, ms" % mode["moves"], "pick_cpu", 0, "—", None)
     row("idle: CPU per %.0f s window, ms" % (mode["idle_slices"] * SLICE_SECONDS), "idle_window",
         0, "≤ floor", lambda t, f, q: t and f and med(t) <= med(f))
     row("idle: CPU per %.1f s slice, ms" % SLICE_SECONDS, "idle_slice", 0, "≤ floor",
         lambda t, f, q: t and f and med(t) <= med(f))
-    row("memory: VmRSS after start, KiB", "rss_start", 0, "≤ 1.1× floor", within(1.1))
+    row("memory: VmRSS after start, KiB", "rss_start", 0, "≤ 1.05× floor", within(1.05))
     row("memory: VmRSS before the cycles, KiB", "rss_before_cycles", 0, "—", None)
     row("memory: VmRSS after %d hide/show cycles, KiB" % mode["cycles"], "rss_after_cycles", 0,
-        "≤ 1.1× floor", within(1.1))
+        "≤ 1.05× floor", within(1.05))
     for name in ("tool", "floor"):
         before, after = r("rss_before_cycles", name), r("rss_after_cycles", name)
         points = r("rss_checkpoint", name)

@@ -35,5 +35,19 @@ case " $* " in
     shift_args=$(printf '%s\n' "$@" | grep -vx -- --memory | tr '\n' ' ')
     # shellcheck disable=SC2086
     $env run python3 bench/memory.py "$build" $shift_args ;;
-*) $env run python3 bench/bench.py "$build" "$@" ;;
+*)
+    $env run python3 bench/bench.py "$build" "$@"
+    case " $* " in
+    *" --starts "* | *" --popups "*) ;;
+    *)
+        # Beside the times, what each key asks of the wineserver (requests.sh, a traced
+        # wineserver of its own), in the table too.
+        requests=$(bench/requests.sh 2>/dev/null | grep -E '^(floor|tool) ' || true)
+        table=$build/results.md
+        case " $* " in *" --keys "*) table=$build/results-keys.md ;; esac
+        printf '\n### Wineserver requests of a key press (bench/requests.sh)\n\n```\n%s\n```\n' \
+            "$requests" | tee -a "$table"
+        ;;
+    esac
+    ;;
 esac
