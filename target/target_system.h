@@ -27,9 +27,11 @@ void SysGetWindowRect(WindowHandle window, TargetRectangle* rect);
 // hidden or shown by this one.
 bool SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
                      int32_t width, int32_t height, uint32_t flags);
-// This thread gives the processors to the others for about a millisecond,
-// asking the system nothing: the target's thread takes the hide meanwhile,
-// which every request from here would hold back on a machine with few of them.
+// This thread gives the processors to the others for a moment (Sleep(1): a
+// millisecond under Wine, up to a timer tick of about 16 ms on Windows), asking
+// the system nothing: the target's thread takes the hide meanwhile, which every
+// request from here would hold back on a machine with few processors. Only
+// what follows the hide waits (the popups, the marks' second half, the greying).
 void SysYieldToOtherThreads();
 // Lets the process of a top-level window take the foreground, which a window
 // shown from its own thread needs past the system's foreground lock; `process`
