@@ -22,7 +22,7 @@ import time
 
 import starts
 from bench_common import (QUIET_SECONDS, TARGET_PLACE, TARGET_TITLE, BenchError, Driver, Program,
-                          Results, Target, cell, cpu_ms, linux_exe_of, log, ratio, rss_kib,
+                          Results, Target, cell, cpu_ms, linux_exe_of, log, publish, ratio, rss_kib,
                           runs_natively, settle)
 
 FULL = dict(start_runs=20, rounds=5, drags=4, moves=1000, move_pause="0.005", presses=5,
@@ -403,9 +403,7 @@ def main():
         text = "\n".join(head_of("WindowHider F1 and F2 with %d popups (%s run)"
                                   % (count, mode_name), results, time.time() - began)) + "\n" \
             + popups_table(results, with_popups, count, mode)
-        print(text, end="", flush=True)
-        with open(os.path.join(build, "results-popups.md"), "w", encoding="utf-8") as f:
-            f.write(text)
+        publish(build, "results-popups.md", text)
         return 0
     if "--starts" in args:
         xdotool("mousemove", str(AWAY[0]), str(AWAY[1]))
@@ -414,9 +412,7 @@ def main():
         driver.quit()
         text = "\n".join(head_of("WindowHider start among other windows (%s run)" % mode_name,
                                   results, time.time() - began)) + "\n" + crowd_table
-        print(text, end="", flush=True)
-        with open(os.path.join(build, "results-starts.md"), "w", encoding="utf-8") as f:
-            f.write(text)
+        publish(build, "results-starts.md", text)
         return 0
     for program in programs:
         results.add("size", program, os.path.getsize(program.exe))
@@ -443,9 +439,7 @@ def main():
                 cell(results.of("show", program.name), 1), program.name,
                 ratio(results.of("hide", "tool"), results.of("hide", program.name)),
                 ratio(results.of("show", "tool"), results.of("show", program.name)))
-        print(text, end="", flush=True)
-        with open(os.path.join(build, "results-keys.md"), "w", encoding="utf-8") as f:
-            f.write(text)
+        publish(build, "results-keys.md", text)
         return 0
     for program in programs:
         measure_cycles(driver, target_exe, program, mode, results)
@@ -454,9 +448,7 @@ def main():
 
     text = table(results, mode_name, mode, time.time() - began)
     text += "\n### Start among other programs' windows\n\n" + crowd_table
-    print(text, end="", flush=True)
-    with open(os.path.join(build, "results.md"), "w", encoding="utf-8") as f:
-        f.write(text)
+    publish(build, "results.md", text)
     return 0
 
 

@@ -217,6 +217,13 @@ class Results:
         return self.values.get((figure, name), [])
 
 
+def publish(build, name, text):
+    """Prints a results table and writes it to build/name."""
+    print(text, end="", flush=True)
+    with open(os.path.join(build, name), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def log(text):
     print(text, file=sys.stderr, flush=True)
 

@@ -12,7 +12,7 @@ import os
 import statistics
 import sys
 
-from bench_common import Driver, Program, log, rss_kib, settle
+from bench_common import Driver, Program, log, publish, rss_kib, settle
 
 ROUNDS = 3
 
@@ -107,9 +107,7 @@ def main():
                                               values[0] - values[floor]))
     text = "\n".join(lines) + "\n\nGroups that differ by less than 8 KiB in every program are " \
         "left out. Anonymous memory is Wine's heaps, thread stacks and per-thread state.\n"
-    print(text, end="", flush=True)
-    with open(os.path.join(build, "results-memory.md"), "w", encoding="utf-8") as f:
-        f.write(text)
+    publish(build, "results-memory.md", text)
     return 0
 
 
