@@ -58,3 +58,8 @@ if(WH_NINJA)
     add_test(NAME toolchain_check COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/build/test_toolchain.py
         ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR})
 endif()
+
+# The set-up's package choice on minimal Debian 12 and 13 roots, where nothing of the project is
+# installed (needs root; skipped otherwise).
+add_test(NAME setup_packages COMMAND sh ${CMAKE_SOURCE_DIR}/tests/setup/test_setup_packages.sh)
+set_tests_properties(setup_packages PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)

@@ -17,40 +17,65 @@ PACKAGES="mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix cmake ninj
  googletest clang python3 binutils-mingw-w64-i686 gcc libx11-dev libxfixes-dev debootstrap"
 
 # clang's sanitizer runtime is packaged per LLVM version: the one of this release's clang (14 on
-# Debian 12, 19 on 13). It is read from the installed clang, or from the package lists.
+# Debian 12, 19 on 13). It is read from the installed clang, else from the package lists; on a new
+# machine clang is not installed yet, and the lists may not have been read.
 clang_major() {
-    { dpkg-query -W -f='Depends: ${Depends}\n' clang; apt-cache depends clang; } 2>/dev/null |
-        sed -n 's/.*Depends: clang-\([0-9][0-9]*\).*/\1/p' | head -n 1
+    deps=$(dpkg-query -W -f='${Depends}' clang 2>/dev/null) || deps=""
+    [ -n "$deps" ] || deps=$(apt-cache depends clang 2>/dev/null) || deps=""
+    printf '%s\n' "$deps" | sed -n 's/.*clang-\([0-9][0-9]*\).*/\1/p' | head -n 1
 }
-[ -n "$(clang_major)" ] || apt-get update -qq
 major=$(clang_major)
-[ -n "$major" ] || { echo "setup: no clang in the package lists" >&2; exit 1; }
+if [ -z "$major" ]; then
+    apt-get update -qq
+    major=$(clang_major)
+fi
+[ -n "$major" ] || {
+    echo "setup: the package lists name no clang (looked for its dependency clang-N with" \
+        "apt-cache depends clang); is a Debian 12 or 13 'main' source in /etc/apt/sources.list.d?" >&2
+    exit 1
+}
 PACKAGES="$PACKAGES libclang-rt-$major-dev"
+
+# wine32 must come from the i386 architecture.
+qualified() {
+    case "$1" in
+        wine32|wine32-preloader) echo "$1:i386" ;;
+        *) echo "$1" ;;
+    esac
+}
 
 missing=""
 for p in $PACKAGES; do
-    case "$p" in
-        wine32|wine32-preloader) q="$p:i386" ;;
-        *) q="$p" ;;
-    esac
+    q=$(qualified "$p")
     if ! dpkg-query -W -f='${Status}' "$q" 2>/dev/null | grep -q "install ok installed"; then
         missing="$missing $p"
     fi
 done
 
-if [ -n "$missing" ]; then
+# --dry-run resolves the choice and asks apt what it would install, and changes nothing else (the
+# i386 architecture and the package lists aside); the set-up check runs it in a minimal root.
+dry_run=false
+[ "${1:-}" = --dry-run ] && dry_run=true
+
+if [ -n "$missing" ] || $dry_run; then
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         dpkg --add-architecture i386
     fi
     apt-get update -qq
-    # wine32 must come from the i386 architecture.
     list=""
+    unknown=""
     for p in $missing; do
-        case "$p" in
-            wine32|wine32-preloader) list="$list $p:i386" ;;
-            *) list="$list $p" ;;
-        esac
+        q=$(qualified "$p")
+        list="$list $q"
+        # A package that no source offers is named here, not in apt's long refusal.
+        [ -n "$(apt-cache madison "$q" 2>/dev/null)" ] || unknown="$unknown $q"
     done
+    [ -z "$unknown" ] || { echo "setup: not in the package lists:$unknown" >&2; exit 1; }
+    if $dry_run; then
+        apt-get install --dry-run -qq --no-install-recommends $list >/dev/null
+        echo "setup: every package resolves ($(echo $list | wc -w) to install, clang $major's runtime among them)"
+        exit 0
+    fi
     apt-get install -y -qq --no-install-recommends $list
 fi
 

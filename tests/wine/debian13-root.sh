@@ -1,9 +1,12 @@
 #!/bin/sh
 # Makes the Debian 13 root that the Wine 10 tests run in (tests/wine/wine10-env.sh):
-#   debian13-root.sh        make it once; complete it when the package list below has changed
+#   debian13-root.sh            make it once; complete it when the package list below has changed
+#   debian13-root.sh --packages print that list (the set-up check resolves it in a minimal root)
 # It lives in $WH_DEBIAN13_ROOT (default /var/cache/windowhider/debian13), outside the checkout,
-# so that later runs and other checkouts on this machine reuse it. Needs root, debootstrap, and
-# the Debian package source that this machine's apt already uses. Prints the root's path.
+# so that later runs and other checkouts on this machine reuse it. It begins as a copy of the
+# minimal Debian 13 root (tests/setup/minbase-root.sh), which stays as it was made. Needs root,
+# debootstrap, and the Debian package source that this machine's apt already uses. Prints the
+# root's path.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,43 +26,26 @@ LOCALES="zh_CN.UTF-8 en_US.UTF-8"
 
 log() { echo "debian13-root: $*" >&2; }
 
+if [ "${1:-}" = --packages ]; then
+    echo "$PACKAGES"
+    exit 0
+fi
+
 if [ -f "$root/$stamp" ] && [ "$(cat "$root/$stamp")" = "$PACKAGES $LOCALES" ]; then
     echo "$root"
     exit 0
 fi
 [ "$(id -u)" -eq 0 ] || { log "run as root"; exit 1; }
 
-# The host's own Debian source; it is the only one this machine may reach.
-source_uri() {
-    apt-get indextargets --format '$(REPO_URI)' 'Origin: Debian' 'Label: Debian' \
-        'Created-By: Packages' | sort -u | head -n 1
-}
-uri=$(source_uri)
-if [ -z "$uri" ]; then
-    apt-get update -qq
-    uri=$(source_uri)
-fi
-[ -n "$uri" ] || { log "no Debian package source in this machine's apt sources"; exit 1; }
-
 if [ ! -d "$root" ]; then
-    # debootstrap works in a folder of its own, renamed only when it has finished: an
-    # interrupted one leaves no root that looks made.
-    mkdir -p "$(dirname "$root")"
+    # Copied in a folder of its own, renamed only when done: an interrupted copy leaves no root
+    # that looks made.
+    base=$(WH_ROOTS=$(dirname "$root") "$here/../setup/minbase-root.sh" "$suite")
     rm -rf "$root.partial"
-    log "debootstrap $suite from $uri into $root"
-    debootstrap --variant=minbase "$suite" "$root.partial" "$uri" >"$root.log" 2>&1 ||
-        { tail -n 20 "$root.log" >&2; log "debootstrap failed (log: $root.log)"; exit 1; }
+    cp -a "$base" "$root.partial"
     mv "$root.partial" "$root"
 fi
 
-cat >"$root/etc/apt/sources.list.d/debian.sources" <<EOF
-Types: deb
-URIs: $uri
-Suites: $suite
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-rm -f "$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 # No service starts inside the root while packages install.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
