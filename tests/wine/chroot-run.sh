@@ -17,6 +17,10 @@ unset WH_CHROOT_NS
 
 root=$(cd "$1" && pwd)
 shift
+# The root a mount of its own, so that a program inside may make its own namespace in turn
+# (unshare --propagation needs / to be a mount point): the set-up run inside a minimal root makes
+# the Wine 10 root there.
+mount --bind "$root" "$root"
 mount -t proc proc "$root/proc"
 mount --rbind /dev "$root/dev"
 mount --rbind /sys "$root/sys"
