@@ -101,8 +101,8 @@ bool CreateMainWindow(const WindowDefinition& definition) {
         return false;
     }
     g_window.hwnd = hwnd;
+    // Its size, font and icons at the DPI the system gave it.
     FitNewWindowToItsDpi(w);
-
 
     AddMenuItems(hwnd, definition);
     if (w.alwaysOnTop) {

@@ -116,8 +116,8 @@ void FitNewWindowToItsDpi(const WindowRow& row) {
 }
 
 void OnMainDpiChanged(UINT dpi, const RECT* suggested) {
-    // The system's own message always carries both; one that another program
-    // made may carry neither.
+    // The system's own message always carries a rectangle and a DPI a monitor
+    // can have (half to ten times 96); one that another program made may not.
     if (suggested == nullptr || dpi - kDefaultDpi / 2u > kDefaultDpi * 10u - kDefaultDpi / 2u) {
         return;
     }
