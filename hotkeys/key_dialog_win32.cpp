@@ -7,6 +7,7 @@
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
 #include "ui/window_api.h"
+#include "ui/window_input_win32.h"
 #include "ui/window_layout_win32.h"
 
 #include <commctrl.h>
@@ -173,6 +174,7 @@ void OnDialogCommand(HWND dialog, WORD id) {
         OnDialogOk(dialog);
         break;
     case IDCANCEL:
+        QuietEscAfterCancel();
         EndDialog(dialog, IDCANCEL);
         break;
     case kKeyDialogRestore: {

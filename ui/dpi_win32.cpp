@@ -9,6 +9,8 @@ namespace {
 using DpiForWindowFn = UINT(WINAPI*)(HWND);
 using DpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using SetThreadContextFn = HANDLE(WINAPI*)(HANDLE);
+using EnableNonClientFn = BOOL(WINAPI*)(HWND);
+using AdjustForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 
 // DPI_AWARENESS_CONTEXT values; v2 needs Windows 10 1703, v1 1607.
 const HANDLE kPerMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
@@ -78,4 +80,32 @@ RECT PhysicalWindowRect(HWND hwnd, const RECT& asRead) {
     // Before Windows 10 the manifest makes the tool per-monitor (8.1) or system
     // aware (Vista to 8): its coordinates are physical already.
     return asRead;
+}
+
+void ScaleNonClientWithDpi(HWND hwnd) {
+    const auto enable =
+        LoadedFunction<EnableNonClientFn>(L"user32.dll", "EnableNonClientDpiScaling");
+    if (enable != nullptr) {
+        enable(hwnd);
+    }
+}
+
+SIZE FrameAt96Dpi(DWORD style, DWORD exStyle) {
+    RECT frame = {0, 0, 0, 0};
+    const auto forDpi = LoadedFunction<AdjustForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
+    // Before Windows 10 1607 the frame is the one of the system's DPI.
+    const int dpi = forDpi != nullptr ? kDefaultDpi : static_cast<int>(SystemDpi());
+    if (forDpi != nullptr) {
+        forDpi(&frame, style, FALSE, exStyle, kDefaultDpi);
+    } else {
+        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    }
+    return {MulDiv(frame.right - frame.left, kDefaultDpi, dpi),
+            MulDiv(frame.bottom - frame.top, kDefaultDpi, dpi)};
+}
+
+int MetricForDpi(int index, UINT dpi) {
+    // The system's metrics are made for its own DPI; Windows 10 scales them
+    // to another just so.
+    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
 }

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr LPARAM kKeyWasDown = 1 << 30; // a key message's bit for an auto-repeat
+
 int32_t KeyState() {
     int32_t keys = 0;
     if (GetKeyState(VK_CONTROL) < 0) {
@@ -90,6 +92,42 @@ void MoveFocus(bool backwards) {
             return;
         }
     }
+}
+
+// An Esc that cancelled something is often held on, or pressed again at once:
+// neither may close the tool and show every hidden window. Esc presses are
+// ignored until Esc has been let go for the double-click time.
+void BeginEscQuiet(DWORD time) {
+    g_window.escQuiet = true;
+    g_window.escQuietFrom = time;
+}
+
+// Whether this Esc message (press, repeat or release) closes the tool: a new
+// press only, never a repeat, and none while the quiet lasts.
+bool EscCloses(const MSG& msg) {
+    const bool press = msg.message == WM_KEYDOWN && (msg.lParam & kKeyWasDown) == 0;
+    if (g_window.escQuiet) {
+        if (!press || msg.time - g_window.escQuietFrom < GetDoubleClickTime()) {
+            g_window.escQuietFrom = msg.time;
+            return false;
+        }
+        g_window.escQuiet = false;
+    }
+    return press;
+}
+
+// Esc in the middle of a drag undoes the drag, not the tool.
+bool OnEscKey(const MSG& msg, ControlState* dragging) {
+    if (dragging != nullptr && msg.message == WM_KEYDOWN) {
+        BeginEscQuiet(msg.time);
+        RaisePlainEvent(dragging->row->recordId, EventKind::DragCancelled);
+        return true;
+    }
+    if (EscCloses(msg) && KeyState() == 0 && g_window.definition->window->escCloses) {
+        SendMessageW(g_window.hwnd, WM_CLOSE, 0, 0);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -195,25 +233,18 @@ bool PreTranslateProgramMessage(MSG* msg) {
         RaiseMouseEvent(*dragging, EventKind::MouseMove, dragging->lastMouse);
         return true;
     }
-    if (!keyDown) {
-        return false;
+    if (msg->wParam == VK_ESCAPE) {
+        return OnEscKey(*msg, dragging);
     }
-    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const bool alt = GetKeyState(VK_MENU) < 0;
-    // Esc in the middle of a drag undoes the drag, not the tool.
-    if (msg->wParam == VK_ESCAPE && dragging != nullptr) {
-        RaisePlainEvent(dragging->row->recordId, EventKind::DragCancelled);
-        return true;
-    }
-    if (msg->wParam == VK_ESCAPE && !ctrl && !shift && !alt &&
-        g_window.definition->window->escCloses) {
-        SendMessageW(g_window.hwnd, WM_CLOSE, 0, 0);
-        return true;
-    }
-    if (msg->wParam == VK_TAB && !ctrl && !alt) {
-        MoveFocus(shift);
+    if (msg->wParam == VK_TAB && keyDown && (KeyState() & (kKeyControl | kKeyAlt)) == 0) {
+        MoveFocus((KeyState() & kKeyShift) != 0);
         return true;
     }
     return false;
+}
+
+void QuietEscAfterCancel() {
+    if (GetKeyState(VK_ESCAPE) < 0) {
+        BeginEscQuiet(static_cast<DWORD>(GetMessageTime()));
+    }
 }

@@ -20,6 +20,10 @@ void OnMainSetFocus();
 // The tool left the foreground (or came to it).
 void OnMainActivateApp(bool active);
 
+// Something was just cancelled: if with Esc, that Esc held on or pressed again
+// at once does not close the tool.
+void QuietEscAfterCancel();
+
 // The look at a queued message before it is dispatched: true when it was
 // consumed (Esc, Tab, Shift+Tab, Shift during a drag).
 bool PreTranslateProgramMessage(MSG* msg);

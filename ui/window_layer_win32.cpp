@@ -4,7 +4,6 @@
 
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
-#include "ui/images.h"
 #include "ui/window_input_win32.h"
 #include "ui/window_layout_win32.h"
 #include "ui/window_procs_win32.h"
@@ -102,16 +101,8 @@ bool CreateMainWindow(const WindowDefinition& definition) {
         return false;
     }
     g_window.hwnd = hwnd;
+    // Its size, font and icons at the DPI the system gave it.
     FitNewWindowToItsDpi(w);
-
-    // Icons are loaded once and kept for the window's whole life.
-    if (!g_window.bigIcon) {
-        g_window.bigIcon.reset(LoadProgramIcon(32));
-        g_window.smallIcon.reset(LoadProgramIcon(16));
-    }
-    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_window.bigIcon.get()));
-    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_window.smallIcon.get()));
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(ProgramFont()), FALSE);
 
     AddMenuItems(hwnd, definition);
     if (w.alwaysOnTop) {
@@ -189,8 +180,8 @@ void ReleaseWindowLayer() {
         DestroyProgramWindowsSilently();
     }
     ResetWindowState();
-    g_window.bigIcon.reset();
-    g_window.smallIcon.reset();
+    g_window.icons[ICON_SMALL].reset();
+    g_window.icons[ICON_BIG].reset();
 }
 
 bool CreateWindowFromDefinition(int32_t windowId) {

@@ -6,6 +6,8 @@
 #include "ui/dpi_win32.h"
 #include "ui/images.h"
 
+#include <algorithm>
+
 namespace {
 
 int LayoutDpi() {
@@ -14,6 +16,35 @@ int LayoutDpi() {
 
 SIZE ScaledWindowSize(const WindowRow& row) {
     return {ScaleForDpi(row.width, LayoutDpi()), ScaleForDpi(row.height, LayoutDpi())};
+}
+
+// The window is sized by its client area: the definition's size less the title
+// bar and borders at 96 DPI, scaled; then whatever the window has around it.
+// Windows 8.1 and 10 before 1607 do not scale those, yet scale the outer size
+// they suggest as if they did: the controls would be cut off, or a band of
+// empty space would show. `flags` has SWP_NOMOVE, or `at` is the place.
+void SizeByClientArea(const WindowRow& row, POINT at, UINT flags) {
+    HWND hwnd = g_window.hwnd;
+    const SIZE frame96 = FrameAt96Dpi(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)),
+                                      static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+    // Measured twice: the title bar and borders may change with the first move.
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT outer, inner;
+        GetWindowRect(hwnd, &outer);
+        GetClientRect(hwnd, &inner);
+        SetWindowPos(hwnd, nullptr, at.x, at.y,
+                     ScaleForDpi(row.width - frame96.cx, LayoutDpi()) + outer.right - outer.left -
+                         inner.right,
+                     ScaleForDpi(row.height - frame96.cy, LayoutDpi()) + outer.bottom - outer.top -
+                         inner.bottom,
+                     flags | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// Wherever it is asked to go, the window stays on the screen.
+LONG OnScreen(LONG at, int first, int length, int span) {
+    const int start = GetSystemMetrics(first);
+    return std::max<LONG>(start, std::min<LONG>(at, start + GetSystemMetrics(length) - span));
 }
 
 // The images are made again from the values they came from, at the new size.
@@ -41,6 +72,13 @@ void LayOutControls() {
         RemakeImages(control);
         InvalidateRect(control.hwnd, nullptr, TRUE);
     }
+}
+
+// The window, its controls and icons at the layout's DPI.
+void TakeLayoutDpi(const WindowRow& row, POINT at, UINT flags) {
+    SizeByClientArea(row, at, flags);
+    LayOutControls();
+    SetWindowIcons();
 }
 
 } // namespace
@@ -74,22 +112,33 @@ RECT ScaledRect(int left, int top, int width, int height) {
 
 void FitNewWindowToItsDpi(const WindowRow& row) {
     g_window.dpi = DpiOfWindow(g_window.hwnd);
-    MakeProgramFont();
-    const SIZE size = ScaledWindowSize(row);
-    RECT outer;
-    GetWindowRect(g_window.hwnd, &outer);
-    if (outer.right - outer.left != size.cx || outer.bottom - outer.top != size.cy) {
-        SetWindowPos(g_window.hwnd, nullptr, 0, 0, size.cx, size.cy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    TakeLayoutDpi(row, {0, 0}, SWP_NOMOVE);
 }
 
-void OnMainDpiChanged(UINT dpi, const RECT& suggested) {
+void OnMainDpiChanged(UINT dpi, const RECT* suggested) {
+    // The system's own message always carries a rectangle and a DPI a monitor
+    // can have (half to ten times 96); one that another program made may not.
+    if (suggested == nullptr || dpi - kDefaultDpi / 2u > kDefaultDpi * 10u - kDefaultDpi / 2u) {
+        return;
+    }
     g_window.dpi = dpi;
-    SetWindowPos(g_window.hwnd, nullptr, suggested.left, suggested.top,
-                 suggested.right - suggested.left, suggested.bottom - suggested.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    LayOutControls();
+    const WindowRow& row = *g_window.definition->window;
+    const SIZE size = ScaledWindowSize(row);
+    TakeLayoutDpi(row,
+                  {OnScreen(suggested->left, SM_XVIRTUALSCREEN, SM_CXVIRTUALSCREEN, size.cx),
+                   OnScreen(suggested->top, SM_YVIRTUALSCREEN, SM_CYVIRTUALSCREEN, size.cy)},
+                  0);
+}
+
+void SetWindowIcons() {
+    // At the sizes the system asks for the window's DPI: the small one in the
+    // title bar, the large one for Alt+Tab and the taskbar.
+    for (int which = ICON_SMALL; which <= ICON_BIG; ++which) {
+        UniqueIcon made(LoadProgramIcon(
+            MetricForDpi(which == ICON_BIG ? SM_CXICON : SM_CXSMICON, g_window.dpi)));
+        SendMessageW(g_window.hwnd, WM_SETICON, which, reinterpret_cast<LPARAM>(made.get()));
+        g_window.icons[which] = static_cast<UniqueIcon&&>(made);
+    }
 }
 
 int ScaledLength(int length) {

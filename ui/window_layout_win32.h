@@ -12,11 +12,15 @@ RECT PlaceNewWindow(const WindowRow& row);
 RECT ControlBox(const ControlRow& row);
 // A box of 96-DPI pixels at the layout's DPI, by its edges (a dialog's controls).
 RECT ScaledRect(int left, int top, int width, int height);
-// After the window exists: if the system gave it another DPI than the one it
-// was placed for, its size follows.
+// After the window exists: sized by its client area at the DPI the system gave
+// it, with its icons for that DPI.
 void FitNewWindowToItsDpi(const WindowRow& row);
-// The system moved the window to a monitor of `dpi` and suggests `suggested`.
-void OnMainDpiChanged(UINT dpi, const RECT& suggested);
+// The system moved the window to a monitor of `dpi` and suggests `suggested`
+// (null in a message made by hand: ignored). The window goes to its top-left
+// corner, on the screen, sized by its client area.
+void OnMainDpiChanged(UINT dpi, const RECT* suggested);
+// The program icons at the sizes the system asks for the window's DPI.
+void SetWindowIcons();
 
 // 96-DPI pixels at the layout's DPI.
 int ScaledLength(int length);

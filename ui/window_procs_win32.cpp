@@ -1,6 +1,7 @@
 // The window layer's three window procedures: each message to its handler.
 #include "ui/window_procs_win32.h"
 
+#include "ui/dpi_win32.h"
 #include "ui/window_input_win32.h"
 #include "ui/window_layout_win32.h"
 #include "ui/window_paint_win32.h"
@@ -138,6 +139,9 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_NCCREATE:
+        ScaleNonClientWithDpi(hwnd);
+        break;
     case WM_ERASEBKGND:
         PaintMainBackground(hwnd, reinterpret_cast<HDC>(wParam));
         return 1;
@@ -173,7 +177,7 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         OnMainActivateApp(wParam != 0);
         break;
     case WM_DPICHANGED:
-        OnMainDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        OnMainDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_NCDESTROY:
         OnMainGone();

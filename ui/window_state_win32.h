@@ -35,8 +35,9 @@ struct WindowLayerState {
     bool showInTaskbar = true;
     bool silent = false; // no events: the fatal end is under way
     bool loopEntered = false;
-    UniqueIcon bigIcon;
-    UniqueIcon smallIcon;
+    bool escQuiet = false;  // Esc presses do not close the tool (BeginEscQuiet)
+    DWORD escQuietFrom = 0; // the time of the last Esc message in the quiet
+    UniqueIcon icons[2];    // ICON_SMALL, ICON_BIG, at the window's DPI
     UINT dpi = 96;   // the window's, as the system gives it to this per-monitor aware program
     UniqueFont font; // the text's at that DPI; empty: the stock font is that size already
 };

@@ -18,6 +18,8 @@
 //   wh_poke program-hides <hwnd>     or hides it from its tray icon; done=1 once it has
 //   wh_poke ping <hwnd>              send the window's thread a message that changes nothing;
 //                                    answered=1 once it has taken every request sent before
+//   wh_poke dpi-changed-bare         post the tool WM_DPICHANGED with no rectangle, as no system
+//                                    sends it but any program can
 #include "tests/e2e/target_app_requests.h"
 #include "ui/window_definition.h"
 
@@ -208,6 +210,12 @@ int Ping(HWND target) {
     return answered ? 0 : 1;
 }
 
+int PostBareDpiChange() {
+    const bool posted = PostMessageW(Tool(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144), 0);
+    std::printf("posted=%d\n", posted);
+    return posted ? 0 : 1;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wcscmp(argv[1], L"boxes") == 0) {
         return Boxes();
@@ -251,9 +259,13 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wcscmp(argv[1], L"close-app") == 0) {
         return EndSession(false, ENDSESSION_CLOSEAPP);
     }
+    if (argc == 2 && std::wcscmp(argv[1], L"dpi-changed-bare") == 0) {
+        return PostBareDpiChange();
+    }
     std::fprintf(stderr, "usage: wh_poke boxes | close-box | feedback <id> | hold-key <vk> "
                          "<seconds> | hang <hwnd> | wake | take-capture | end-session | "
                          "query-end-session | close-app | "
-                         "program-shows <hwnd> | program-hides <hwnd> | ping <hwnd>\n");
+                         "program-shows <hwnd> | program-hides <hwnd> | ping <hwnd> | "
+                         "dpi-changed-bare\n");
     return 2;
 }

@@ -17,7 +17,8 @@
 //   wh_probe tools                  every main window of the tool, by handle and process id
 //   wh_probe tool-windows           how many visible top-level windows the tool's process has
 //   wh_probe close <decimal hwnd>   posts WM_CLOSE to a window
-//   wh_probe dpi                    the DPI and DPI awareness of the tool's window
+//   wh_probe dpi                    the DPI and DPI awareness of the tool's window, and the
+//                                   size its title bar and borders have at 96 DPI (frame_96)
 //   wh_probe key-dialog             the dialog that chooses the keys: its rect, whether the tool
 //                                   is disabled under it, then one line per control (id, class,
 //                                   rect, caption, and a hotkey control's key as HKM_GETHOTKEY)
@@ -369,6 +370,15 @@ int ShowDpi() {
     }
     Out("awareness=" + std::to_string(aware));
     Out("v2=" + std::to_string(v2));
+    using AdjustFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto adjust = reinterpret_cast<AdjustFn>(
+        reinterpret_cast<void*>(GetProcAddress(user, "AdjustWindowRectExForDpi")));
+    RECT frame = {0, 0, 0, 0};
+    if (adjust != nullptr) {
+        adjust(&frame, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
+               static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)), 96);
+    }
+    Out("frame_96=" + Size(frame));
     return 0;
 }
 

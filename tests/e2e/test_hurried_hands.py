@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The drag and the pick under hurried hands, with the real WindowHider.exe under Wine and real
 input (xdotool): Esc and F3 in the middle of a drag, Shift pressed and let go without a move, a
-quick click on the cross-hair, and F1 after a pick of no window. Runs inside
-tests/wine/wine-env.sh.
+quick click on the cross-hair, F1 after a pick of no window, Esc held or pressed twice to end a
+drag or the key dialog, and a WM_DPICHANGED made by hand. Runs inside tests/wine/wine-env.sh.
 
     python3 test_hurried_hands.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor \\
         wh_poke.exe
@@ -10,6 +10,7 @@ tests/wine/wine-env.sh.
 import time
 
 import e2e_support as support
+import test_choose_keys as choose
 import test_hotkeys as hk
 import test_pick as pick
 import test_what_hides as what
@@ -21,6 +22,9 @@ from e2e_support import (BUTTON1, PICTURE, Shot, Target, caller_line, check_wind
 DESKTOP = (900, 650)  # clear of the tool and of every target
 NOTHING_PICKED = "没有指定窗口"
 SETTLE_SECONDS = 1.0  # how long an outline left behind would have to show itself
+ESC_HELD_SECONDS = 1.2  # Windows repeats a held key after about half a second
+ESC_AGAIN_MS = 150  # a second Esc as quick hands press it
+QUIET_SECONDS = 1.0  # longer than Wine's double-click time (500 ms): Esc closes again after it
 
 
 def check_drag_over(label, outlined_rect, points_before):
@@ -197,12 +201,110 @@ def run_f1_after_a_pick_of_no_window():
     pick.close_with_esc(tool, "Esc")
 
 
+def check_runs_with_a_hidden(tool, a, rect, label):
+    """The tool is still running and A still hidden; False when the tool has gone."""
+    line = caller_line()
+    running = tool.poll() is None and probe_facts("window").get("exists") == "1"
+    ok(running, "%s: the tool runs on (exit code %s)" % (label, tool.poll()), line)
+    check_window("A", a.window, False, rect, label)
+    return running
+
+
+def hide_a_picked():
+    """A target beside the tool, picked and hidden with 按钮1; (tool, target, its rect) or None."""
+    a = Target(pick.LEFT, "Target A")
+    tool = start_tool()
+    if tool is None or a.window is None:
+        return None
+    rect = win(a.window).get("rect")
+    pick.drag_onto(pick.client_centre(pick.LEFT), "Target A", "pick A")
+    pick.click_control(BUTTON1)
+    check_window("A", a.window, False, rect, "按钮1")
+    return tool, a, rect
+
+
+def close_after_the_quiet(tool, a, rect, label):
+    """Esc closes the tool again once the last one has been let go a while: A comes back."""
+    time.sleep(QUIET_SECONDS)  # the pause between two presses is the input here
+    pick.close_with_esc(tool, "Esc a second after " + label)
+    check_window("A", a.window, True, rect, "after the close")
+    a.close()
+
+
+def hold_esc():
+    xdotool("keydown", "Escape")
+    time.sleep(ESC_HELD_SECONDS)  # the hold itself is the input
+    xdotool("keyup", "Escape")
+
+
+def esc_twice():
+    xdotool("key", "--delay", str(ESC_AGAIN_MS), "Escape", "Escape")
+
+
+def begin_a_drag():
+    sx, sy = what.press_on_the_picture_box()
+    pick.move_in_steps((sx, sy), DESKTOP)
+
+
+def open_the_key_dialog():
+    choose.open_from_window_menu("the key dialog")
+
+
+def dialog_gone():
+    choose.wait_dialog(False, "after Esc")
+
+
+def run_esc_held_or_pressed_again():
+    """An Esc that ends a drag or the key dialog ends that and nothing more: held 1.2 s, so that
+    the key repeats, or pressed again 150 ms later. The tool runs on and the window it hid stays
+    hidden; a while later Esc closes the tool again."""
+    cases = [
+        ("Esc held 1.2 s during a drag", begin_a_drag, hold_esc, pick.let_go),
+        ("Esc held 1.2 s on the key dialog", open_the_key_dialog, hold_esc, dialog_gone),
+        ("Esc twice 150 ms apart on the key dialog", open_the_key_dialog, esc_twice, dialog_gone),
+    ]
+    for label, begin, esc, end in cases:
+        print("    %s" % label, flush=True)
+        made = hide_a_picked()
+        if made is None:
+            return
+        tool, a, rect = made
+        begin()
+        esc()
+        end()
+        if check_runs_with_a_hidden(tool, a, rect, label):
+            close_after_the_quiet(tool, a, rect, label)
+        else:
+            a.close()
+
+
+def run_dpi_change_without_a_rectangle():
+    """WM_DPICHANGED as no system sends it, with no rectangle: the tool runs on, where it was."""
+    made = hide_a_picked()
+    if made is None:
+        return
+    tool, a, rect = made
+    before = probe_facts("window").get("rect")
+    posted = hk.poke("dpi-changed-bare")
+    ok(posted.get("posted") == "1", "WM_DPICHANGED without a rectangle posted: %s" % posted)
+    time.sleep(SETTLE_SECONDS)  # a fault in its handling would end the tool within it
+    label = "WM_DPICHANGED without a rectangle"
+    if not check_runs_with_a_hidden(tool, a, rect, label):
+        a.close()
+        return
+    after = probe_facts("window").get("rect")
+    ok(after == before, "%s: the window stays at %s: %s" % (label, before, after))
+    close_after_the_quiet(tool, a, rect, label)
+
+
 RUNS = [
     run_esc_during_a_drag,
     run_f3_during_a_drag,
     run_shift_without_a_move,
     run_quick_click,
     run_f1_after_a_pick_of_no_window,
+    run_esc_held_or_pressed_again,
+    run_dpi_change_without_a_rectangle,
 ]
 
 

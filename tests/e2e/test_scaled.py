@@ -15,8 +15,8 @@ import time
 import e2e_support as support
 import test_pick as pick
 from e2e_support import (BUTTON1, BUTTON2, BUTTON3, EDIT1, LABEL1, PICTURE, Shot, Target,
-                         caller_line, check_window, ok, probe, probe_controls, probe_facts,
-                         rect_of, start_tool, wait_until, wait_value, win, xdotool)
+                         caller_line, check_window, numbers, ok, probe, probe_controls,
+                         probe_facts, rect_of, start_tool, wait_until, wait_value, win, xdotool)
 
 RED = (255, 0, 0)
 CYCLES = 20
@@ -90,9 +90,15 @@ def run_the_window():
        % (facts.get("dpi"), dpi))
     ok(facts.get("awareness") == "2", "the tool's window is per-monitor DPI-aware (awareness %s,"
        " v2 %s)" % (facts.get("awareness"), facts.get("v2")))
-    size = probe_facts("window").get("size")
-    want = "%dx%d" % (scaled(support.WINDOW_W), scaled(support.WINDOW_H))
-    ok(size == want, "the tool's window is %s on the screen, %s at %d DPI" % (size, want, dpi))
+    # The client area is the one of the 254 x 134 window at 96 DPI, scaled; the title bar and
+    # borders around it are what the system makes at this DPI.
+    fw, fh = numbers(facts.get("frame_96", "0x0").replace("x", ","))
+    window = probe_facts("window")
+    client = window.get("client")
+    want = "%dx%d" % (scaled(support.WINDOW_W - fw), scaled(support.WINDOW_H - fh))
+    ok(client == want, "the tool's client area is %s on the screen (window %s), %s at %d DPI: "
+       "the 96-DPI one without its %dx%d frame, scaled" % (client, window.get("size"), want, dpi,
+                                                           fw, fh))
     xdotool("mousemove", "2", "760")  # no button is hot
     time.sleep(0.3)
     shot = Shot()

@@ -7,8 +7,10 @@
 #include "app/runtime_win32.h"
 #include "ui/window_api.h"
 #include "ui/window_definition.h"
+#include "ui/window_input_win32.h"
 #include "ui/window_layer_win32.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -308,6 +310,45 @@ TEST_F(MainWindowTest, LoadingIsRaisedBeforeTheWindowExistsAndCreatedAfter) {
         at(EventKind::Loading, "none"), at(EventKind::Created, "window"),
         at(EventKind::Moved, "window"), at(EventKind::Resized, "window")};
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(MainWindowTest, EscClosesOnANewPressOnlyAndNotRightAfterACancel) {
+    // One hand on Esc, step by step, as the queue gives the messages to the
+    // loop: times in milliseconds from the first.
+    const DWORD doubleClick = GetDoubleClickTime();
+    const struct {
+        const char* what;
+        UINT message;
+        bool repeat;
+        DWORD at;
+        bool dragging;
+        bool closes;
+    } steps[] = {
+        {"a repeat of a press begun elsewhere", WM_KEYDOWN, true, 0, false, false},
+        {"its release", WM_KEYUP, false, 100, false, false},
+        {"a press in the middle of a drag", WM_KEYDOWN, false, 1000, true, false},
+        {"that press held on", WM_KEYDOWN, true, 1500, false, false},
+        {"its release 1.2 s after the press", WM_KEYUP, false, 2200, false, false},
+        {"a second press 150 ms after", WM_KEYDOWN, false, 2350, false, false},
+        {"its release", WM_KEYUP, false, 2400, false, false},
+        {"a press the double-click time after", WM_KEYDOWN, false, 2401 + doubleClick, false, true},
+    };
+    for (const auto& s : steps) {
+        if (s.dragging) {
+            SetCapture(Control(kPicture));
+        }
+        MSG msg = {Control(kB1), s.message, VK_ESCAPE, s.repeat ? (1 << 30) | 1 : 1, s.at, {}};
+        PreTranslateProgramMessage(&msg);
+        if (s.dragging) {
+            ReleaseCapture();
+        }
+        const bool closed = !AnyProgramWindow();
+        std::printf("    %s: the tool %s\n", s.what, closed ? "closed" : "runs on");
+        EXPECT_EQ(closed, s.closes) << s.what;
+        if (closed) {
+            break;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, ClosingEndsTheLoopWithTheEventsInOrder) {
