@@ -62,6 +62,9 @@ WindowHandle SysForegroundWindow();
 // The pointer's position in screen coordinates.
 void SysCursorPos(int32_t* x, int32_t* y);
 
+// A child keeps its place among its siblings: their Z order is its dialog's
+// Tab order.
+constexpr uint32_t kSwpNoZOrder = 0x0004;
 constexpr uint32_t kSwpNoActivate = 0x0010;
 constexpr uint32_t kSwpShowWindow = 0x0040;
 constexpr uint32_t kSwpHideWindow = 0x0080;

@@ -42,7 +42,8 @@ std::string SwpNames(uint32_t flags) {
     static const struct {
         uint32_t bit;
         const char* name;
-    } kNames[] = {{kSwpNoActivate, "SWP_NOACTIVATE"},
+    } kNames[] = {{kSwpNoZOrder, "SWP_NOZORDER"},
+                  {kSwpNoActivate, "SWP_NOACTIVATE"},
                   {kSwpShowWindow, "SWP_SHOWWINDOW"},
                   {kSwpHideWindow, "SWP_HIDEWINDOW"},
                   {kSwpAsyncWindowPos, "SWP_ASYNCWINDOWPOS"}};

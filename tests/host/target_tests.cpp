@@ -201,11 +201,15 @@ TEST_F(TargetTest, AChildOfAnotherProgramKeepsItsPlaceInItsParent) {
         Pick(kChild);
         System().log.clear();
         HideTarget();
-        EXPECT_TRUE(
-            Logged("SetWindowPos 327760 after 0 " + c.hide + " SWP_HIDEWINDOW|SWP_ASYNCWINDOWPOS"));
+        // In its place among its siblings too: their Z order is the Tab order.
+        EXPECT_TRUE(Logged("SetWindowPos 327760 after 0 " + c.hide +
+                           " SWP_NOZORDER|SWP_HIDEWINDOW|SWP_ASYNCWINDOWPOS"));
         EXPECT_FALSE(Visible(kChild));
         EXPECT_TRUE(Visible(kA)) << "only the child is hidden";
+        System().log.clear();
         ShowTarget();
+        EXPECT_TRUE(Logged("SetWindowPos 327760 after 0 " + c.hide +
+                           " SWP_NOZORDER|SWP_SHOWWINDOW|SWP_ASYNCWINDOWPOS"));
         for (int cycle = 0; cycle < 3; ++cycle) {
             HideTarget();
             ShowTarget();
