@@ -45,6 +45,11 @@ void SysScreenToParent(WindowHandle window, TargetRectangle* rect);
 
 // The top-level window that holds `window` (itself when it is one); 0 stays 0.
 WindowHandle SysRootWindow(WindowHandle window);
+// The window's class name in UTF-16, up to `limit` units with the end; the
+// units read (0 when it names no window).
+int32_t SysGetClassName(WindowHandle window, char16_t* buffer, int32_t limit);
+// True when `parent` holds a child window of class `className`.
+bool SysHasChildOfClass(WindowHandle parent, const char16_t* className);
 // The window's owner, 0 for none; a child window has none.
 WindowHandle SysOwnerOf(WindowHandle window);
 // A child window lives inside its parent (WS_CHILD).

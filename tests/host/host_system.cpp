@@ -380,6 +380,27 @@ WindowHandle SysRootWindow(WindowHandle window) {
     return window;
 }
 
+int32_t SysGetClassName(WindowHandle window, char16_t* buffer, int32_t limit) {
+    auto it = System().windows.find(window);
+    if (it == System().windows.end() || limit < 1) {
+        return 0;
+    }
+    const std::u16string& name = it->second.className;
+    const size_t n = std::min(name.size(), static_cast<size_t>(limit - 1));
+    std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n), buffer);
+    buffer[n] = u'\0';
+    return static_cast<int32_t>(n);
+}
+
+bool SysHasChildOfClass(WindowHandle parent, const char16_t* className) {
+    for (const auto& [handle, window] : System().windows) {
+        if (window.parent == parent && window.className == className) {
+            return true;
+        }
+    }
+    return false;
+}
+
 WindowHandle SysOwnerOf(WindowHandle window) {
     auto it = System().windows.find(window);
     return it != System().windows.end() ? it->second.owner : 0;

@@ -462,6 +462,71 @@ TEST_F(TargetTest, ShiftPicksTheWholeWindow) {
     }
 }
 
+// What a pick means by the shape of the window under the pointer: a store
+// app's content is its frame's; the shell's desktop and the desktop window
+// are no window, and F1 after them says so and greys nothing.
+TEST_F(TargetTest, APickTakesTheWindowItsShapeMeans) {
+    constexpr WindowHandle kFrame = 0x30030, kCore = 0x30031, kProgman = 0x40040,
+                           kProgmanView = 0x40041, kProgmanList = 0x40042, kWorker = 0x50050,
+                           kWorkerView = 0x50051, kWorkerList = 0x50052, kBareWorker = 0x60060,
+                           kDesktop = 0x70070;
+    const struct {
+        WindowHandle window, parent;
+        const char16_t* className;
+    } layout[] = {
+        {kFrame, 0, u"ApplicationFrameWindow"},
+        {kCore, kFrame, u"Windows.UI.Core.CoreWindow"},
+        {kProgman, 0, u"Progman"},
+        {kProgmanView, kProgman, u"SHELLDLL_DefView"},
+        {kProgmanList, kProgmanView, u"SysListView32"},
+        {kWorker, 0, u"WorkerW"},
+        {kWorkerView, kWorker, u"SHELLDLL_DefView"},
+        {kWorkerList, kWorkerView, u"SysListView32"},
+        {kBareWorker, 0, u"WorkerW"},
+        {kDesktop, 0, u"#32769"},
+    };
+    for (const auto& w : layout) {
+        System().windows[w.window] = {0,    0,       100, 100, u"T" + std::u16string(w.className),
+                                      true, w.parent};
+        System().windows[w.window].className = w.className;
+    }
+    System().windows[kCore].process = 2000; // the app's own process, not the frame host
+    const struct {
+        const char* what;
+        WindowHandle under, meant;
+    } cases[] = {
+        {"a store app's content", kCore, kFrame},
+        {"a store app's frame", kFrame, kFrame},
+        {"the icons on Progman", kProgmanList, 0},
+        {"Progman's view", kProgmanView, 0},
+        {"the icons on a WorkerW", kWorkerList, 0},
+        {"a WorkerW without the icons", kBareWorker, kBareWorker},
+        {"the desktop window", kDesktop, 0},
+        {"a window gone", 0x1234, 0},
+    };
+    for (const auto& c : cases) {
+        for (int32_t keys : {0, kKeyShift}) {
+            SCOPED_TRACE(std::string(c.what) + (keys != 0 ? ", Shift" : ""));
+            OnPickPress(1, 1, 0);
+            System().underPointer = c.under;
+            OnPickMove(1, 1, keys);
+            EXPECT_EQ(System().outlined, c.meant);
+            OnPickRelease(1, 1, keys);
+            EXPECT_EQ(Stored(), std::to_string(c.meant));
+            const std::u16string name = c.meant != 0 ? System().windows[c.meant].className : u"";
+            EXPECT_EQ(Caption(), c.meant != 0 ? "T" + std::string(name.begin(), name.end()) : "");
+            System().log.clear();
+            HideTarget();
+            EXPECT_EQ(Logged("MessageBox 没有指定窗口 / 信息："), c.meant == 0);
+            EXPECT_EQ(Prop(kEditBox1, kPropDisabled), c.meant != 0 ? 1 : 0);
+            const auto under = System().windows.find(c.under);
+            EXPECT_TRUE(c.meant != 0 || under == System().windows.end() || under->second.visible)
+                << "what is no window stays";
+            ShowTarget();
+        }
+    }
+}
+
 // Shift pressed or let go during the drag counts at once (the window layer
 // raises a move for it) and at the release, whatever the last move saw.
 TEST_F(TargetTest, ShiftCountsWhenItChanges) {
