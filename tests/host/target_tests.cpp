@@ -715,26 +715,66 @@ TEST_F(OwnedPopupTest, ThePopupsOfTheTargetGoAndComeBackWithIt) {
     }
 }
 
-// Whoever owns the target, what it owns goes with it, at any depth; a child
-// target goes alone. kApp stands for the hidden application window above a
-// main form (Delphi, Visual Basic 6).
+// What the target owns goes with it, at any depth; a child target goes alone.
+// kApp stands for the hidden application window of a Delphi or Visual Basic 6
+// program, which owns its main form (A), its other forms (kSecond) and boxes:
+// a form it owns takes everything it owns, of its own process and hidden.
 TEST_F(OwnedPopupTest, WhatTheTargetOwnsGoesWithItWhoeverOwnsIt) {
-    constexpr WindowHandle kButton = 0x50050, kApp = 0x5000;
+    constexpr WindowHandle kButton = 0x50050, kApp = 0x5000, kSecond = 0x60060;
+    constexpr bool kHiddenApp = false, kShownApp = true;
     const struct {
         const char* layout;
         WindowHandle target, ownerOfA;
+        bool appVisible;
+        uint32_t appProcess;
         std::vector<WindowHandle> hidden, left;
     } cases[] = {
-        {"an unowned window", kA, 0, {kA, kDialog, kPalette}, {kB}},
-        {"a form under a hidden application window", kA, kApp, {kA, kDialog, kPalette}, {kB}},
-        {"the middle of a chain of popups", kDialog, 0, {kDialog, kPalette}, {kA, kB}},
-        {"the last of a chain", kPalette, 0, {kPalette}, {kA, kDialog}},
-        {"a child", kButton, 0, {kButton}, {kA, kDialog, kPalette}},
+        {"an unowned window", kA, 0, kHiddenApp, 1000, {kA, kDialog, kPalette}, {kB, kSecond}},
+        {"a form under a hidden application window",
+         kA,
+         kApp,
+         kHiddenApp,
+         1000,
+         {kA, kDialog, kPalette, kSecond},
+         {kB}},
+        {"another form under it",
+         kSecond,
+         kApp,
+         kHiddenApp,
+         1000,
+         {kSecond, kA, kDialog, kPalette},
+         {kB}},
+        {"a form under a shown window",
+         kA,
+         kApp,
+         kShownApp,
+         1000,
+         {kA, kDialog, kPalette},
+         {kB, kSecond, kApp}},
+        {"a form under another program's hidden window",
+         kA,
+         kApp,
+         kHiddenApp,
+         3000,
+         {kA, kDialog, kPalette},
+         {kB, kSecond}},
+        {"the middle of a chain of popups",
+         kDialog,
+         0,
+         kHiddenApp,
+         1000,
+         {kDialog, kPalette},
+         {kA, kB}},
+        {"the last of a chain", kPalette, 0, kHiddenApp, 1000, {kPalette}, {kA, kDialog}},
+        {"a child", kButton, 0, kHiddenApp, 1000, {kButton}, {kA, kDialog, kPalette}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
         System().windows[kApp] = {0, 0, 0, 0, u"App"};
-        System().windows[kApp].visible = false;
+        System().windows[kApp].visible = c.appVisible;
+        System().windows[kApp].process = c.appProcess;
+        System().windows[kSecond] = {500, 60, 700, 200, u"Second form"};
+        System().windows[kSecond].owner = kApp;
         System().windows[kA].owner = c.ownerOfA;
         System().windows[kButton] = {130, 80, 180, 100, u"OK", true, kA};
         Pick(c.target);
@@ -746,14 +786,14 @@ TEST_F(OwnedPopupTest, WhatTheTargetOwnsGoesWithItWhoeverOwnsIt) {
         for (WindowHandle w : c.left) {
             EXPECT_TRUE(Visible(w)) << w << " left on screen";
         }
-        EXPECT_FALSE(Visible(kApp)) << "the application window stays as it was";
+        EXPECT_EQ(Visible(kApp), c.appVisible) << "the application window stays as it was";
         EXPECT_EQ(RememberedHiddenCount(), static_cast<int32_t>(c.hidden.size()));
         ShowTarget();
         for (WindowHandle w : c.hidden) {
             EXPECT_TRUE(Visible(w)) << w << " shown";
             EXPECT_FALSE(System().windows[w].marked) << w << " unmarked";
         }
-        EXPECT_FALSE(Visible(kApp));
+        EXPECT_EQ(Visible(kApp), c.appVisible);
         EXPECT_EQ(RememberedHiddenCount(), 0);
     }
 }
@@ -870,19 +910,29 @@ TEST_F(OwnedPopupTest, F2OnAPopupHiddenWithItsOwnerShowsIt) {
     })) << "no refusal told";
 }
 
+// Owned by the target, or by the hidden application window above it.
 TEST_F(OwnedPopupTest, APopupOpenedWhileTheTargetIsHiddenIsLeftAlone) {
-    Pick(kA);
-    HideTarget();
-    constexpr WindowHandle kLater = 0xA00A0;
-    System().windows[kLater] = {0, 0, 10, 10, u"Save?"};
-    System().windows[kLater].owner = kA;
-    HideTarget(); // F1 again while the target is hidden
-    EXPECT_TRUE(Visible(kLater));
-    EXPECT_FALSE(System().windows[kLater].marked);
-    System().log.clear();
-    ShowTarget();
-    EXPECT_TRUE(Visible(kDialog));
-    EXPECT_FALSE(Logged("GetWindowRect " + std::to_string(kLater))) << "not touched by the show";
+    constexpr WindowHandle kApp = 0x5000;
+    for (WindowHandle ownerOfA : {WindowHandle{0}, kApp}) {
+        SCOPED_TRACE(ownerOfA == 0 ? "owned by the target" : "owned by the application window");
+        System().windows[kApp] = {0, 0, 0, 0, u"App"};
+        System().windows[kApp].visible = false;
+        System().windows[kA].owner = ownerOfA;
+        Pick(kA);
+        HideTarget();
+        constexpr WindowHandle kLater = 0xA00A0;
+        System().windows[kLater] = {0, 0, 10, 10, u"Save?"};
+        System().windows[kLater].owner = ownerOfA == 0 ? kA : kApp;
+        HideTarget(); // F1 again while the target is hidden
+        EXPECT_TRUE(Visible(kLater));
+        EXPECT_FALSE(System().windows[kLater].marked);
+        System().log.clear();
+        ShowTarget();
+        EXPECT_TRUE(Visible(kDialog));
+        EXPECT_FALSE(Logged("GetWindowRect " + std::to_string(kLater)))
+            << "not touched by the show";
+        System().windows.erase(kLater);
+    }
 }
 
 TEST_F(TargetTest, ToggleSwitchesVisibleAndTaskbarTogether) {
