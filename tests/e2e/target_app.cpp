@@ -21,7 +21,8 @@
 // "buttons=<h1>,<h2>,<h3>" in the order they were made.
 // --shape store|progman|workerw gives the window the classes of a Windows shape that Wine never
 // makes: a store app's frame (ApplicationFrameWindow) holding the app's window
-// (Windows.UI.Core.CoreWindow), or the shell's desktop (Progman, or WorkerW) holding
+// (Windows.UI.Core.CoreWindow) from a second process of this program (--core-window-in <frame>),
+// or the shell's desktop (Progman, or WorkerW) holding
 // SHELLDLL_DefView holding the icons' list view (SysListView32), each filling its parent:
 // "content=<innermost window>".
 // --rtl gives the window the right-to-left (mirrored) layout, which its button inherits.
@@ -123,10 +124,79 @@ const wchar_t* ShapeClass(const std::wstring& shape) {
     return name != nullptr && RegisterClassW(&wc) != 0 ? name : nullptr;
 }
 
+constexpr wchar_t kCoreWindowClass[] = L"Windows.UI.Core.CoreWindow";
+
+LRESULT CALLBACK CoreWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0); // the frame went, and the app with it
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The second process of a store app: its window inside the frame of another process, until the
+// frame goes.
+int RunCoreWindowIn(const wchar_t* frameText) {
+    HWND frame =
+        reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoul(frameText, nullptr, 10)));
+    RECT client;
+    if (!IsWindow(frame) || !GetClientRect(frame, &client)) {
+        return 2;
+    }
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = CoreWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kCoreWindowClass;
+    if (!RegisterClassW(&wc) ||
+        CreateWindowExW(WS_EX_NOPARENTNOTIFY, kCoreWindowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0,
+                        client.right, client.bottom, frame, nullptr, wc.hInstance,
+                        nullptr) == nullptr) {
+        return 1;
+    }
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+// A store app's window comes from its own process, as on Windows: this program again, which
+// puts it into the frame; the frame's thread answers meanwhile.
+HWND CoreWindowFromAnotherProcess(HWND frame) {
+    wchar_t path[MAX_PATH];
+    if (GetModuleFileNameW(nullptr, path, MAX_PATH) == 0) {
+        return nullptr;
+    }
+    std::wstring command = L"\"" + std::wstring(path) + L"\" --core-window-in " +
+                           std::to_wstring(reinterpret_cast<UINT_PTR>(frame));
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(path, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        return nullptr;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    HWND core = nullptr;
+    for (DWORD waited = 0; core == nullptr && waited < 60000; waited += 20) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&msg);
+        }
+        core = FindWindowExW(frame, nullptr, kCoreWindowClass, nullptr);
+        if (core == nullptr) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+    }
+    return core;
+}
+
 // The shape's windows inside the top-level one; the innermost, or nullptr if one cannot be made.
 HWND FillShape(HWND hwnd, const std::wstring& shape) {
     if (shape == L"store") {
-        return FillWith(hwnd, L"Windows.UI.Core.CoreWindow");
+        return CoreWindowFromAnotherProcess(hwnd);
     }
     HWND view = FillWith(hwnd, L"SHELLDLL_DefView");
     return view != nullptr ? FillWith(view, L"SysListView32") : nullptr;
@@ -211,6 +281,9 @@ class HandleSteering {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wcscmp(argv[1], L"--core-window-in") == 0) {
+        return RunCoreWindowIn(argv[2]);
+    }
     int x = 0;
     int y = 0;
     int w = 0;
