@@ -231,6 +231,11 @@ wh_e2e_test(hurried_hands test_hurried_hands.py
 wh_e2e_test(owned test_owned.py
     $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
     ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
+# What a pick takes where Windows has shapes Wine never makes: a store app's frame, the shell's
+# desktop, and the empty desktop.
+wh_e2e_test(shapes test_shapes.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+    ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
 
 # Long use, on the tool's window in process. CI runs a short one; scripts/soak.sh the full one.
 add_executable(win32_soak tests/soak/soak_tests.cpp tests/win32/win32_test_support.cpp

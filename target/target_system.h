@@ -45,6 +45,11 @@ void SysScreenToParent(WindowHandle window, TargetRectangle* rect);
 
 // The top-level window that holds `window` (itself when it is one); 0 stays 0.
 WindowHandle SysRootWindow(WindowHandle window);
+// The window's class name in UTF-16, up to `limit` units with the end; the
+// units read (0 when it names no window).
+int32_t SysGetClassName(WindowHandle window, char16_t* buffer, int32_t limit);
+// True when `parent` holds a child window of class `className`.
+bool SysHasChildOfClass(WindowHandle parent, const char16_t* className);
 // The window's owner, 0 for none; a child window has none.
 WindowHandle SysOwnerOf(WindowHandle window);
 // A child window lives inside its parent (WS_CHILD).
@@ -62,6 +67,9 @@ WindowHandle SysForegroundWindow();
 // The pointer's position in screen coordinates.
 void SysCursorPos(int32_t* x, int32_t* y);
 
+// A child keeps its place among its siblings: their Z order is its dialog's
+// Tab order.
+constexpr uint32_t kSwpNoZOrder = 0x0004;
 constexpr uint32_t kSwpNoActivate = 0x0010;
 constexpr uint32_t kSwpShowWindow = 0x0040;
 constexpr uint32_t kSwpHideWindow = 0x0080;

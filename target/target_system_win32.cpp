@@ -87,6 +87,15 @@ WindowHandle SysRootWindow(WindowHandle window) {
     return WindowHandleOf(GetAncestor(Hwnd(window), GA_ROOT));
 }
 
+int32_t SysGetClassName(WindowHandle window, char16_t* buffer, int32_t limit) {
+    return GetClassNameW(Hwnd(window), reinterpret_cast<wchar_t*>(buffer), limit);
+}
+
+bool SysHasChildOfClass(WindowHandle parent, const char16_t* className) {
+    return FindWindowExW(Hwnd(parent), nullptr, reinterpret_cast<const wchar_t*>(className),
+                         nullptr) != nullptr;
+}
+
 WindowHandle SysOwnerOf(WindowHandle window) {
     return WindowHandleOf(GetWindow(Hwnd(window), GW_OWNER));
 }

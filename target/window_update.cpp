@@ -17,8 +17,11 @@ bool PlaceFromTargetRect(WindowHandle window, uint32_t flags, bool child) {
     if (child) {
         SysScreenToParent(window, &place);
     }
+    // A top-level window comes on top; a child keeps its place among its
+    // siblings, which is the Tab order of the program's dialog.
+    const uint32_t zOrder = child ? kSwpNoZOrder : 0;
     return SysSetWindowPos(window, 0, place.left, place.top, RealToInt32(width),
-                           RealToInt32(height), flags | kSwpAsyncWindowPos);
+                           RealToInt32(height), flags | zOrder | kSwpAsyncWindowPos);
 }
 
 } // namespace

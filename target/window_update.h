@@ -9,6 +9,6 @@
 // caller knows already, which spares the system a question before the
 // request; it is asked after it, and `*child` says what the window is now.
 bool UpdateInPlace(WindowHandle window, uint32_t flags, bool* child);
-// The update with SWP_SHOWWINDOW: its own place and size, on top; `activate`
+// The update with SWP_SHOWWINDOW: its own place and size, a top-level window on top; `activate`
 // or not. False when the system refuses it.
 bool ShowWindowInPlace(WindowHandle window, bool activate, bool* child);

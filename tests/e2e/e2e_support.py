@@ -297,13 +297,18 @@ class Target:
         self.process = launch("wine", target_exe, str(x), str(y), str(w), str(h), title,
                                       *extra, stdout=subprocess.PIPE)
         want = 1 + sum(extra.count(option) for option in
-                       ("--child-button", "--owned-popup", "--popup-chain", "--popups"))
+                       ("--child-button", "--owned-popup", "--popup-chain", "--popups",
+                        "--app-forms", "--three-buttons", "--shape"))
         self.handles = read_handles(self.process, want)
         self.window = self.handles.get("window")
         self.button = self.handles.get("button")
         self.popup = self.handles.get("popup")
         self.chain = self.handles.get("chain", "").split(",") if "chain" in self.handles else []
         self.popups = self.handles.get("popups", "").split(",") if "popups" in self.handles else []
+        self.forms = self.handles.get("forms", "").split(",") if "forms" in self.handles else []
+        self.buttons = (self.handles.get("buttons", "").split(",") if "buttons" in self.handles
+                        else [])
+        self.content = self.handles.get("content")
         ok(len(self.handles) == want, "wh_target_app %r printed %s" % (title[:40], self.handles),
            line)
 

@@ -10,8 +10,9 @@
 //   wh_probe keys                   whether Shift, Ctrl and Alt are down, as the system has them
 //   wh_probe msgbox                 the tool's message box (#32770), and whether the tool is
 //                                   topmost
-//   wh_probe win <decimal hwnd>     any window: whether it exists, is visible, its rect, title
-//                                   and the mark a run of the tool left on it
+//   wh_probe win <decimal hwnd>     any window: whether it exists, is visible, its rect, title,
+//                                   its place in the Z order (and among its siblings) and the
+//                                   mark a run of the tool left on it
 //   wh_probe at <x> <y>             WindowFromPoint from this process: the window, its top-level
 //                                   window, and whether it belongs to the tool's process
 //   wh_probe tools                  every main window of the tool, by handle and process id

@@ -39,6 +39,13 @@ int ShowAnyWindow(const wchar_t* handleText) {
         ++z;
     }
     Out("z=" + std::to_string(z));
+    // Its place among its siblings, 0 on top: for a child, its dialog's Tab order.
+    int siblingZ = 0;
+    for (HWND above = GetWindow(hwnd, GW_HWNDPREV); above != nullptr;
+         above = GetWindow(above, GW_HWNDPREV)) {
+        ++siblingZ;
+    }
+    Out("sibling_z=" + std::to_string(siblingZ));
     Out(std::string("foreground=") + (GetForegroundWindow() == hwnd ? "1" : "0"));
     // The mark a run of the tool leaves on a window it hides.
     const auto process = reinterpret_cast<uintptr_t>(GetPropW(hwnd, kMarkProcessProperty));

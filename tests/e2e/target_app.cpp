@@ -15,6 +15,16 @@
 // --popup-chain <n> adds n popups ("Popup P1", ...), each owned by the one before, the first by
 // the window: "chain=<h1>,<h2>,...". --popups <n> adds n popups owned by the window, cascaded
 // over the lower part of the screen: "popups=<h1>,<h2>,...".
+// --app-forms (with --app-owner) adds a second form and a box that the application window owns,
+// right of the window: "forms=<second form>,<box>".
+// --three-buttons adds three overlapping buttons "B1" to "B3", each lower and further right:
+// "buttons=<h1>,<h2>,<h3>" in the order they were made.
+// --shape store|progman|workerw gives the window the classes of a Windows shape that Wine never
+// makes: a store app's frame (ApplicationFrameWindow) holding the app's window
+// (Windows.UI.Core.CoreWindow) from a second process of this program (--core-window-in <frame>),
+// or the shell's desktop (Progman, or WorkerW) holding
+// SHELLDLL_DefView holding the icons' list view (SysListView32), each filling its parent:
+// "content=<innermost window>".
 // --rtl gives the window the right-to-left (mirrored) layout, which its button inherits.
 // --dpi-aware makes it a per-monitor DPI-aware program (v2), placed and sized in physical pixels.
 // --take-handle <decimal hwnd> gives its window the handle of a window closed before, as the
@@ -72,6 +82,124 @@ HWND MakePopup(HWND owner, const wchar_t* title, int x, int y, int w, int h) {
         UpdateWindow(popup);
     }
     return popup;
+}
+
+// A class of its own under a name Windows gives its shell's or store apps' windows.
+bool RegisterNamed(const wchar_t* name) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = name;
+    return RegisterClassW(&wc) != 0;
+}
+
+// A child of the given class filling the parent's client area.
+HWND FillWith(HWND parent, const wchar_t* className) {
+    RECT client;
+    GetClientRect(parent, &client);
+    if (!RegisterNamed(className)) {
+        return nullptr;
+    }
+    return CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+                           client.bottom, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+// The shape's top-level class, registered with the window's procedure; nullptr for an unknown
+// shape.
+const wchar_t* ShapeClass(const std::wstring& shape) {
+    if (shape.empty()) {
+        return kClass;
+    }
+    const wchar_t* name = shape == L"store"     ? L"ApplicationFrameWindow"
+                          : shape == L"progman" ? L"Progman"
+                          : shape == L"workerw" ? L"WorkerW"
+                                                : nullptr;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = TargetProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = name;
+    return name != nullptr && RegisterClassW(&wc) != 0 ? name : nullptr;
+}
+
+constexpr wchar_t kCoreWindowClass[] = L"Windows.UI.Core.CoreWindow";
+
+LRESULT CALLBACK CoreWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0); // the frame went, and the app with it
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The second process of a store app: its window inside the frame of another process, until the
+// frame goes.
+int RunCoreWindowIn(const wchar_t* frameText) {
+    HWND frame =
+        reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoul(frameText, nullptr, 10)));
+    RECT client;
+    if (!IsWindow(frame) || !GetClientRect(frame, &client)) {
+        return 2;
+    }
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = CoreWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kCoreWindowClass;
+    if (!RegisterClassW(&wc) ||
+        CreateWindowExW(WS_EX_NOPARENTNOTIFY, kCoreWindowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0,
+                        client.right, client.bottom, frame, nullptr, wc.hInstance,
+                        nullptr) == nullptr) {
+        return 1;
+    }
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+// A store app's window comes from its own process, as on Windows: this program again, which
+// puts it into the frame; the frame's thread answers meanwhile.
+HWND CoreWindowFromAnotherProcess(HWND frame) {
+    wchar_t path[MAX_PATH];
+    if (GetModuleFileNameW(nullptr, path, MAX_PATH) == 0) {
+        return nullptr;
+    }
+    std::wstring command = L"\"" + std::wstring(path) + L"\" --core-window-in " +
+                           std::to_wstring(reinterpret_cast<UINT_PTR>(frame));
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(path, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        return nullptr;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    HWND core = nullptr;
+    for (DWORD waited = 0; core == nullptr && waited < 60000; waited += 20) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&msg);
+        }
+        core = FindWindowExW(frame, nullptr, kCoreWindowClass, nullptr);
+        if (core == nullptr) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+    }
+    return core;
+}
+
+// The shape's windows inside the top-level one; the innermost, or nullptr if one cannot be made.
+HWND FillShape(HWND hwnd, const std::wstring& shape) {
+    if (shape == L"store") {
+        return CoreWindowFromAnotherProcess(hwnd);
+    }
+    HWND view = FillWith(hwnd, L"SHELLDLL_DefView");
+    return view != nullptr ? FillWith(view, L"SysListView32") : nullptr;
 }
 
 bool ParseInt(const wchar_t* text, int* value) {
@@ -153,6 +281,9 @@ class HandleSteering {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wcscmp(argv[1], L"--core-window-in") == 0) {
+        return RunCoreWindowIn(argv[2]);
+    }
     int x = 0;
     int y = 0;
     int w = 0;
@@ -169,6 +300,9 @@ int wmain(int argc, wchar_t** argv) {
     UINT_PTR wantedHandle = 0;
     int popupPlace[4] = {};
     bool appOwner = false;
+    bool appForms = false;
+    bool threeButtons = false;
+    std::wstring shape;
     bool rtl = false;
     int chainLength = 0;
     int popupCount = 0;
@@ -184,6 +318,12 @@ int wmain(int argc, wchar_t** argv) {
             }
         } else if (std::wcscmp(argv[k], L"--app-owner") == 0) {
             appOwner = true;
+        } else if (std::wcscmp(argv[k], L"--app-forms") == 0) {
+            appForms = true;
+        } else if (std::wcscmp(argv[k], L"--three-buttons") == 0) {
+            threeButtons = true;
+        } else if (std::wcscmp(argv[k], L"--shape") == 0 && k + 1 < argc) {
+            shape = argv[++k];
         } else if (std::wcscmp(argv[k], L"--rtl") == 0) {
             rtl = true;
         } else if (std::wcscmp(argv[k], L"--popup-chain") == 0 && k + 1 < argc) {
@@ -231,9 +371,17 @@ int wmain(int argc, wchar_t** argv) {
     if (appOwner && app == nullptr) {
         return 1;
     }
-    HWND hwnd = CreateWindowExW(rtl ? WS_EX_LAYOUTRTL : 0, kClass, title, WS_OVERLAPPEDWINDOW, x, y,
-                                w, h, app, nullptr, instance, nullptr);
+    const wchar_t* topClass = ShapeClass(shape);
+    if (topClass == nullptr) {
+        return shape == L"store" || shape == L"progman" || shape == L"workerw" ? 1 : 2;
+    }
+    HWND hwnd = CreateWindowExW(rtl ? WS_EX_LAYOUTRTL : 0, topClass, title, WS_OVERLAPPEDWINDOW, x,
+                                y, w, h, app, nullptr, instance, nullptr);
     if (hwnd == nullptr) {
+        return 1;
+    }
+    HWND content = shape.empty() ? nullptr : FillShape(hwnd, shape);
+    if (!shape.empty() && content == nullptr) {
         return 1;
     }
     if (wantedHandle != 0 && reinterpret_cast<UINT_PTR>(hwnd) != wantedHandle) {
@@ -254,8 +402,32 @@ int wmain(int argc, wchar_t** argv) {
             return 1;
         }
     }
+    std::vector<HWND> buttons;
+    for (int k = 0; threeButtons && k < 3; ++k) {
+        const std::wstring name = L"B" + std::to_wstring(k + 1);
+        buttons.push_back(CreateWindowExW(
+            0, L"BUTTON", name.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+            10 + 50 * k, 10 + 25 * k, 120, 50, hwnd, nullptr, instance, nullptr));
+        if (buttons.back() == nullptr) {
+            return 1;
+        }
+    }
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd);
+    std::vector<HWND> forms;
+    if (appForms && app != nullptr) {
+        forms.push_back(CreateWindowExW(0, kClass, L"Second form", WS_OVERLAPPEDWINDOW, x + w + 20,
+                                        y, 200, 120, app, nullptr, instance, nullptr));
+        forms.push_back(CreateWindowExW(0, kClass, L"Box", WS_POPUP | WS_CAPTION, x + w + 20,
+                                        y + 140, 200, 100, app, nullptr, instance, nullptr));
+        for (HWND form : forms) {
+            if (form == nullptr) {
+                return 1;
+            }
+            ShowWindow(form, SW_SHOWNOACTIVATE);
+            UpdateWindow(form);
+        }
+    }
     HWND popup = nullptr;
     if (popupTitle != nullptr) {
         popup =
@@ -287,6 +459,15 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (popup != nullptr) {
         Out("popup=" + Decimal(popup));
+    }
+    if (!forms.empty()) {
+        Out("forms=" + DecimalList(forms));
+    }
+    if (!buttons.empty()) {
+        Out("buttons=" + DecimalList(buttons));
+    }
+    if (content != nullptr) {
+        Out("content=" + Decimal(content));
     }
     if (!chain.empty()) {
         Out("chain=" + DecimalList(chain));

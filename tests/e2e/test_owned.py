@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """F1 and F2 hide and show exactly what the user meant, with the real WindowHider.exe under Wine
-and real input: a main form owned by a hidden application window, with its dialog (and after a
-kill); a chain of popups; forty popups, with their Z order and the active one; a button in a
-mirrored window over twenty F1/F2 cycles; a popup hidden on its own before its owner; and a picked
-window the tool never hid, left as its program left it at close. Runs inside
-tests/wine/wine-env.sh.
+and real input: a main form owned by a hidden application window, with its dialog and the other
+forms and boxes that window owns (and after a kill); a chain of popups; forty popups, with their
+Z order and the active one; a button in a mirrored window over twenty F1/F2 cycles; a button
+among overlapping siblings, which keeps its place in their order; a popup hidden on its own
+before its owner; and a picked window the tool never hid, left as its program left it at close.
+Runs inside tests/wine/wine-env.sh.
 
     python3 test_owned.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor wh_poke.exe
 """
@@ -43,11 +44,16 @@ def settled(handle):
 
 
 def run_owned_form():
-    """A form under a hidden application window, with its dialog: F1 hides both, F2 shows both,
-    Esc shows both; after a kill the next start shows both, with no mark left."""
-    target = Target(pick.LEFT, "Owned form", "--app-owner", "--owned-popup", *map(str, DIALOG),
-                    "Dialog")
-    names = {target.window: "the form", target.popup: "its dialog"}
+    """A Delphi or Visual Basic 6 program: a hidden application window owns the main form, a
+    second form and a box; the form owns its dialog. F1 on the form hides all four, F2 shows all
+    four, Esc shows all four; after a kill the next start shows them all, with no mark left."""
+    target = Target(pick.LEFT, "Owned form", "--app-owner", "--app-forms", "--owned-popup",
+                    *map(str, DIALOG), "Dialog")
+    if not ok(len(target.forms) == 2, "a second form and a box: %s" % target.forms):
+        target.kill()
+        return
+    names = {target.window: "the form", target.popup: "its dialog",
+             target.forms[0]: "the second form", target.forms[1]: "the box"}
     rects = rects_of(names)
     tool = start_tool()
     if tool is None:
@@ -164,6 +170,55 @@ def run_mirrored_button():
     target.close()
 
 
+def settled_z(handles):
+    """Each window's place among its siblings, once every request to them has been taken."""
+    settled(handles[0])
+    return [win(handle).get("sibling_z") for handle in handles]
+
+
+def uncovered_point(rect, cover):
+    """A point of rect that cover does not overlap, the middle of that part's rows."""
+    left, top, right, bottom = support.numbers(rect)
+    c_left, c_top, c_right, c_bottom = support.numbers(cover)
+    xs = [x for x in range(left + 4, right - 4, 2) if not c_left <= x < c_right]
+    ys = [y for y in range(top + 4, bottom - 4, 2) if not c_top <= y < c_bottom]
+    if xs:
+        return xs[len(xs) // 2], (top + bottom) // 2
+    return (left + right) // 2, ys[len(ys) // 2]
+
+
+def run_child_keeps_its_place_among_siblings():
+    """Three overlapping buttons: F1 and F2 on the middle one of the Z order leave the order (the
+    dialog's Tab order) as it was, and the one above it still covers it where they overlap."""
+    target = Target(pick.LEFT, "Three buttons", "--three-buttons")
+    if not ok(len(target.buttons) == 3, "three buttons: %s" % target.buttons):
+        target.kill()
+        return
+    before = settled_z(target.buttons)
+    order = sorted(target.buttons, key=lambda handle: int(win(handle).get("sibling_z", "-1")))
+    upper, middle = order[0], order[1]
+    rect = win(middle).get("rect")
+    overlap_left, overlap_top, _, _ = support.numbers(rect)
+    _, _, upper_right, upper_bottom = support.numbers(win(upper).get("rect"))
+    overlap = ((overlap_left + upper_right) // 2, (overlap_top + upper_bottom) // 2)
+    tool = start_tool()
+    if tool is None:
+        return
+    title = win(middle).get("caption")
+    pick.drag_onto(uncovered_point(rect, win(upper).get("rect")), title, "the middle button")
+    for key, visible in (("F1", False), ("F2", True), ("F1", False), ("F2", True)):
+        hk.press(key)
+        check_window(title, middle, visible, rect, key)
+        after = settled_z(target.buttons)
+        ok(after == before, "after %s the buttons' order among siblings is %s, was %s"
+           % (key, after, before))
+    at = support.probe_facts("at", *map(str, overlap))
+    ok(at.get("at") == upper, "where they overlap the upper button is seen: %s (upper %s, "
+       "middle %s)" % (at.get("at"), upper, middle))
+    pick.close_with_esc(tool, "Esc")
+    target.close()
+
+
 def run_popup_hidden_on_its_own():
     """Pick the popup, F1; pick its owner, F1, F2: the popup stays hidden; closing shows it."""
     target = Target(pick.LEFT, "Owner", "--owned-popup", *map(str, DIALOG), "Own popup")
@@ -214,6 +269,7 @@ def main():
     if not ok(code == 0, "no WindowHider window before the test (%s)" % " ".join(lines)):
         return 1
     for run in (run_owned_form, run_chain_of_popups, run_forty_popups, run_mirrored_button,
+                run_child_keeps_its_place_among_siblings,
                 run_popup_hidden_on_its_own, run_never_hidden_left_at_close):
         print("--- %s" % run.__name__, flush=True)
         run()

@@ -42,7 +42,8 @@ std::string SwpNames(uint32_t flags) {
     static const struct {
         uint32_t bit;
         const char* name;
-    } kNames[] = {{kSwpNoActivate, "SWP_NOACTIVATE"},
+    } kNames[] = {{kSwpNoZOrder, "SWP_NOZORDER"},
+                  {kSwpNoActivate, "SWP_NOACTIVATE"},
                   {kSwpShowWindow, "SWP_SHOWWINDOW"},
                   {kSwpHideWindow, "SWP_HIDEWINDOW"},
                   {kSwpAsyncWindowPos, "SWP_ASYNCWINDOWPOS"}};
@@ -377,6 +378,27 @@ WindowHandle SysRootWindow(WindowHandle window) {
         it = System().windows.find(window);
     }
     return window;
+}
+
+int32_t SysGetClassName(WindowHandle window, char16_t* buffer, int32_t limit) {
+    auto it = System().windows.find(window);
+    if (it == System().windows.end() || limit < 1) {
+        return 0;
+    }
+    const std::u16string& name = it->second.className;
+    const size_t n = std::min(name.size(), static_cast<size_t>(limit - 1));
+    std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n), buffer);
+    buffer[n] = u'\0';
+    return static_cast<int32_t>(n);
+}
+
+bool SysHasChildOfClass(WindowHandle parent, const char16_t* className) {
+    for (const auto& [handle, window] : System().windows) {
+        if (window.parent == parent && window.className == className) {
+            return true;
+        }
+    }
+    return false;
 }
 
 WindowHandle SysOwnerOf(WindowHandle window) {

@@ -201,11 +201,15 @@ TEST_F(TargetTest, AChildOfAnotherProgramKeepsItsPlaceInItsParent) {
         Pick(kChild);
         System().log.clear();
         HideTarget();
-        EXPECT_TRUE(
-            Logged("SetWindowPos 327760 after 0 " + c.hide + " SWP_HIDEWINDOW|SWP_ASYNCWINDOWPOS"));
+        // In its place among its siblings too: their Z order is the Tab order.
+        EXPECT_TRUE(Logged("SetWindowPos 327760 after 0 " + c.hide +
+                           " SWP_NOZORDER|SWP_HIDEWINDOW|SWP_ASYNCWINDOWPOS"));
         EXPECT_FALSE(Visible(kChild));
         EXPECT_TRUE(Visible(kA)) << "only the child is hidden";
+        System().log.clear();
         ShowTarget();
+        EXPECT_TRUE(Logged("SetWindowPos 327760 after 0 " + c.hide +
+                           " SWP_NOZORDER|SWP_SHOWWINDOW|SWP_ASYNCWINDOWPOS"));
         for (int cycle = 0; cycle < 3; ++cycle) {
             HideTarget();
             ShowTarget();
@@ -458,6 +462,71 @@ TEST_F(TargetTest, ShiftPicksTheWholeWindow) {
     }
 }
 
+// What a pick means by the shape of the window under the pointer: a store
+// app's content is its frame's; the shell's desktop and the desktop window
+// are no window, and F1 after them says so and greys nothing.
+TEST_F(TargetTest, APickTakesTheWindowItsShapeMeans) {
+    constexpr WindowHandle kFrame = 0x30030, kCore = 0x30031, kProgman = 0x40040,
+                           kProgmanView = 0x40041, kProgmanList = 0x40042, kWorker = 0x50050,
+                           kWorkerView = 0x50051, kWorkerList = 0x50052, kBareWorker = 0x60060,
+                           kDesktop = 0x70070;
+    const struct {
+        WindowHandle window, parent;
+        const char16_t* className;
+    } layout[] = {
+        {kFrame, 0, u"ApplicationFrameWindow"},
+        {kCore, kFrame, u"Windows.UI.Core.CoreWindow"},
+        {kProgman, 0, u"Progman"},
+        {kProgmanView, kProgman, u"SHELLDLL_DefView"},
+        {kProgmanList, kProgmanView, u"SysListView32"},
+        {kWorker, 0, u"WorkerW"},
+        {kWorkerView, kWorker, u"SHELLDLL_DefView"},
+        {kWorkerList, kWorkerView, u"SysListView32"},
+        {kBareWorker, 0, u"WorkerW"},
+        {kDesktop, 0, u"#32769"},
+    };
+    for (const auto& w : layout) {
+        System().windows[w.window] = {0,    0,       100, 100, u"T" + std::u16string(w.className),
+                                      true, w.parent};
+        System().windows[w.window].className = w.className;
+    }
+    System().windows[kCore].process = 2000; // the app's own process, not the frame host
+    const struct {
+        const char* what;
+        WindowHandle under, meant;
+    } cases[] = {
+        {"a store app's content", kCore, kFrame},
+        {"a store app's frame", kFrame, kFrame},
+        {"the icons on Progman", kProgmanList, 0},
+        {"Progman's view", kProgmanView, 0},
+        {"the icons on a WorkerW", kWorkerList, 0},
+        {"a WorkerW without the icons", kBareWorker, kBareWorker},
+        {"the desktop window", kDesktop, 0},
+        {"a window gone", 0x1234, 0},
+    };
+    for (const auto& c : cases) {
+        for (int32_t keys : {0, kKeyShift}) {
+            SCOPED_TRACE(std::string(c.what) + (keys != 0 ? ", Shift" : ""));
+            OnPickPress(1, 1, 0);
+            System().underPointer = c.under;
+            OnPickMove(1, 1, keys);
+            EXPECT_EQ(System().outlined, c.meant);
+            OnPickRelease(1, 1, keys);
+            EXPECT_EQ(Stored(), std::to_string(c.meant));
+            const std::u16string name = c.meant != 0 ? System().windows[c.meant].className : u"";
+            EXPECT_EQ(Caption(), c.meant != 0 ? "T" + std::string(name.begin(), name.end()) : "");
+            System().log.clear();
+            HideTarget();
+            EXPECT_EQ(Logged("MessageBox 没有指定窗口 / 信息："), c.meant == 0);
+            EXPECT_EQ(Prop(kEditBox1, kPropDisabled), c.meant != 0 ? 1 : 0);
+            const auto under = System().windows.find(c.under);
+            EXPECT_TRUE(c.meant != 0 || under == System().windows.end() || under->second.visible)
+                << "what is no window stays";
+            ShowTarget();
+        }
+    }
+}
+
 // Shift pressed or let go during the drag counts at once (the window layer
 // raises a move for it) and at the release, whatever the last move saw.
 TEST_F(TargetTest, ShiftCountsWhenItChanges) {
@@ -646,26 +715,66 @@ TEST_F(OwnedPopupTest, ThePopupsOfTheTargetGoAndComeBackWithIt) {
     }
 }
 
-// Whoever owns the target, what it owns goes with it, at any depth; a child
-// target goes alone. kApp stands for the hidden application window above a
-// main form (Delphi, Visual Basic 6).
+// What the target owns goes with it, at any depth; a child target goes alone.
+// kApp stands for the hidden application window of a Delphi or Visual Basic 6
+// program, which owns its main form (A), its other forms (kSecond) and boxes:
+// a form it owns takes everything it owns, of its own process and hidden.
 TEST_F(OwnedPopupTest, WhatTheTargetOwnsGoesWithItWhoeverOwnsIt) {
-    constexpr WindowHandle kButton = 0x50050, kApp = 0x5000;
+    constexpr WindowHandle kButton = 0x50050, kApp = 0x5000, kSecond = 0x60060;
+    constexpr bool kHiddenApp = false, kShownApp = true;
     const struct {
         const char* layout;
         WindowHandle target, ownerOfA;
+        bool appVisible;
+        uint32_t appProcess;
         std::vector<WindowHandle> hidden, left;
     } cases[] = {
-        {"an unowned window", kA, 0, {kA, kDialog, kPalette}, {kB}},
-        {"a form under a hidden application window", kA, kApp, {kA, kDialog, kPalette}, {kB}},
-        {"the middle of a chain of popups", kDialog, 0, {kDialog, kPalette}, {kA, kB}},
-        {"the last of a chain", kPalette, 0, {kPalette}, {kA, kDialog}},
-        {"a child", kButton, 0, {kButton}, {kA, kDialog, kPalette}},
+        {"an unowned window", kA, 0, kHiddenApp, 1000, {kA, kDialog, kPalette}, {kB, kSecond}},
+        {"a form under a hidden application window",
+         kA,
+         kApp,
+         kHiddenApp,
+         1000,
+         {kA, kDialog, kPalette, kSecond},
+         {kB}},
+        {"another form under it",
+         kSecond,
+         kApp,
+         kHiddenApp,
+         1000,
+         {kSecond, kA, kDialog, kPalette},
+         {kB}},
+        {"a form under a shown window",
+         kA,
+         kApp,
+         kShownApp,
+         1000,
+         {kA, kDialog, kPalette},
+         {kB, kSecond, kApp}},
+        {"a form under another program's hidden window",
+         kA,
+         kApp,
+         kHiddenApp,
+         3000,
+         {kA, kDialog, kPalette},
+         {kB, kSecond}},
+        {"the middle of a chain of popups",
+         kDialog,
+         0,
+         kHiddenApp,
+         1000,
+         {kDialog, kPalette},
+         {kA, kB}},
+        {"the last of a chain", kPalette, 0, kHiddenApp, 1000, {kPalette}, {kA, kDialog}},
+        {"a child", kButton, 0, kHiddenApp, 1000, {kButton}, {kA, kDialog, kPalette}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
         System().windows[kApp] = {0, 0, 0, 0, u"App"};
-        System().windows[kApp].visible = false;
+        System().windows[kApp].visible = c.appVisible;
+        System().windows[kApp].process = c.appProcess;
+        System().windows[kSecond] = {500, 60, 700, 200, u"Second form"};
+        System().windows[kSecond].owner = kApp;
         System().windows[kA].owner = c.ownerOfA;
         System().windows[kButton] = {130, 80, 180, 100, u"OK", true, kA};
         Pick(c.target);
@@ -677,14 +786,14 @@ TEST_F(OwnedPopupTest, WhatTheTargetOwnsGoesWithItWhoeverOwnsIt) {
         for (WindowHandle w : c.left) {
             EXPECT_TRUE(Visible(w)) << w << " left on screen";
         }
-        EXPECT_FALSE(Visible(kApp)) << "the application window stays as it was";
+        EXPECT_EQ(Visible(kApp), c.appVisible) << "the application window stays as it was";
         EXPECT_EQ(RememberedHiddenCount(), static_cast<int32_t>(c.hidden.size()));
         ShowTarget();
         for (WindowHandle w : c.hidden) {
             EXPECT_TRUE(Visible(w)) << w << " shown";
             EXPECT_FALSE(System().windows[w].marked) << w << " unmarked";
         }
-        EXPECT_FALSE(Visible(kApp));
+        EXPECT_EQ(Visible(kApp), c.appVisible);
         EXPECT_EQ(RememberedHiddenCount(), 0);
     }
 }
@@ -801,19 +910,29 @@ TEST_F(OwnedPopupTest, F2OnAPopupHiddenWithItsOwnerShowsIt) {
     })) << "no refusal told";
 }
 
+// Owned by the target, or by the hidden application window above it.
 TEST_F(OwnedPopupTest, APopupOpenedWhileTheTargetIsHiddenIsLeftAlone) {
-    Pick(kA);
-    HideTarget();
-    constexpr WindowHandle kLater = 0xA00A0;
-    System().windows[kLater] = {0, 0, 10, 10, u"Save?"};
-    System().windows[kLater].owner = kA;
-    HideTarget(); // F1 again while the target is hidden
-    EXPECT_TRUE(Visible(kLater));
-    EXPECT_FALSE(System().windows[kLater].marked);
-    System().log.clear();
-    ShowTarget();
-    EXPECT_TRUE(Visible(kDialog));
-    EXPECT_FALSE(Logged("GetWindowRect " + std::to_string(kLater))) << "not touched by the show";
+    constexpr WindowHandle kApp = 0x5000;
+    for (WindowHandle ownerOfA : {WindowHandle{0}, kApp}) {
+        SCOPED_TRACE(ownerOfA == 0 ? "owned by the target" : "owned by the application window");
+        System().windows[kApp] = {0, 0, 0, 0, u"App"};
+        System().windows[kApp].visible = false;
+        System().windows[kA].owner = ownerOfA;
+        Pick(kA);
+        HideTarget();
+        constexpr WindowHandle kLater = 0xA00A0;
+        System().windows[kLater] = {0, 0, 10, 10, u"Save?"};
+        System().windows[kLater].owner = ownerOfA == 0 ? kA : kApp;
+        HideTarget(); // F1 again while the target is hidden
+        EXPECT_TRUE(Visible(kLater));
+        EXPECT_FALSE(System().windows[kLater].marked);
+        System().log.clear();
+        ShowTarget();
+        EXPECT_TRUE(Visible(kDialog));
+        EXPECT_FALSE(Logged("GetWindowRect " + std::to_string(kLater)))
+            << "not touched by the show";
+        System().windows.erase(kLater);
+    }
 }
 
 TEST_F(TargetTest, ToggleSwitchesVisibleAndTaskbarTogether) {
