@@ -36,6 +36,9 @@ enum class KeyRefusal : uint8_t {
     F12,        // the system keeps it for debuggers
     Twice,      // the same key for two actions
     Held,       // another program holds it: the old key stays
+    NotAKey,    // a mouse button or a modifier key alone
+    Everyday,   // Ctrl or Alt with a letter, digit or punctuation: copy, paste, menus
+    System,     // the system's own: Alt+F4, Alt+Tab, Ctrl+Esc, Shift+F10, ...
 };
 
 struct ChoiceRefusal {
@@ -79,5 +82,11 @@ KeyText TextOfKey(ChosenKey key, KeyNameSource nameOf);
 KeyText RefusalMessage(ChoiceRefusal refusal, const char* keyName);
 
 // Keys whose scan code says "extended" (the arrows and the block above them
-// rather than the number pad's).
+// rather than the number pad's), as a system without MAPVK_VK_TO_VSC_EX (XP)
+// has to be told.
 bool IsExtendedKey(int32_t virtualKey);
+
+// What a Windows version keeps of the hotkey functions: MOD_NOREPEAT from
+// Windows 7 (6.1), MAPVK_VK_TO_VSC_EX from Vista (6.0).
+bool SystemHasNoRepeat(uint32_t major, uint32_t minor);
+bool SystemHasExtendedScanCodes(uint32_t major);
