@@ -198,10 +198,12 @@ KeyText RefusalMessage(ChoiceRefusal refusal, const char* keyName) {
     return JoinText(parts, sizeof parts / sizeof parts[0]);
 }
 
-bool IsExtendedKey(int32_t virtualKey) {
-    // Page Up to Down (0x21-0x28), Insert, Delete, Num Lock, numeric "/".
-    return (virtualKey >= 0x21 && virtualKey <= 0x28) || virtualKey == 0x2D || virtualKey == 0x2E ||
-           virtualKey == 0x90 || virtualKey == 0x6F;
+uint32_t KeyNameCode(int32_t vk, uint32_t scanCode) {
+    // Page Up to Down (0x21-0x28), Print Screen, Insert, Delete, the application
+    // key, Num Lock, numeric "/".
+    const bool listed = (vk >= 0x21 && vk <= 0x28) || (vk >= 0x2C && vk <= 0x2E) || vk == 0x5D ||
+                        vk == 0x90 || vk == 0x6F;
+    return (scanCode & 0xFF) << 16 | ((scanCode & 0xFF00) != 0 || listed ? kExtendedKeyBit : 0);
 }
 
 bool SystemHasNoRepeat(uint32_t major, uint32_t minor) {

@@ -167,6 +167,44 @@ TEST(KeyChoice, WhatEachWindowsVersionIsAsked) {
     }
 }
 
+// A key is named from its scan code as the system gives it with the extended
+// prefix: without it Volume Mute reads as "D", the application key has no
+// name, Print Screen reads as the number pad's "*". Where no prefix comes (XP,
+// Wine), the keys known to be extended still are.
+TEST(KeyChoice, KeyNamesComeFromTheExtendedScanCodes) {
+    const struct {
+        const char* name;
+        int32_t virtualKey;
+        uint32_t scanCode; // as MAPVK_VK_TO_VSC_EX gives it
+        uint32_t code;     // for GetKeyNameTextW
+    } cases[] = {
+        {"Volume Mute", 0xAD, 0xE020, 0x01200000},
+        {"Volume Down", 0xAE, 0xE02E, 0x012E0000},
+        {"Volume Up", 0xAF, 0xE030, 0x01300000},
+        {"Next Track", 0xB0, 0xE019, 0x01190000},
+        {"Previous Track", 0xB1, 0xE010, 0x01100000},
+        {"Stop", 0xB2, 0xE024, 0x01240000},
+        {"Play/Pause", 0xB3, 0xE022, 0x01220000},
+        {"the application key", 0x5D, 0xE05D, 0x015D0000},
+        {"Print Screen", 0x2C, 0xE037, 0x01370000},
+        {"Right Ctrl", 0xA3, 0xE01D, 0x011D0000},
+        {"Pause (E1)", 0x13, 0xE11D, 0x011D0000},
+        {"D", 'D', 0x20, 0x00200000},
+        {"numeric 9", 0x69, 0x49, 0x00490000},
+        // No prefix given: XP, or Wine.
+        {"Insert, no prefix", 0x2D, 0x52, 0x01520000},
+        {"Page Up, no prefix", 0x21, 0x49, 0x01490000},
+        {"Print Screen, no prefix", 0x2C, 0x37, 0x01370000},
+        {"the application key, no prefix", 0x5D, 0x5D, 0x015D0000},
+        {"Num Lock, no prefix", 0x90, 0x45, 0x01450000},
+        {"numeric /, no prefix", 0x6F, 0x35, 0x01350000},
+        {"F5", 0x74, 0x3F, 0x003F0000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeyNameCode(c.virtualKey, c.scanCode), c.code) << c.name;
+    }
+}
+
 TEST(KeyChoice, TheStoredFormReadBack) {
     const struct {
         uint32_t value;
@@ -372,6 +410,28 @@ TEST_F(ChosenKeysTest, AKeyHeldElsewhereSinceTheStartIsNoNewRefusal) {
     EXPECT_EQ(Captions()[0], "隐藏窗口\r\nF1 被占用\r\n见选择按键");
 }
 
+// Taken, but the system would not keep them: the dialog says so and stays
+// open; the keys apply for this run all the same.
+TEST_F(ChosenKeysTest, KeysTheSystemWouldNotKeepAreSaidAndStillApply) {
+    OnMainWindowCreated();
+    System().storeFails = true;
+    KeyText message;
+    const ChosenKey chosen[] = {kCtrlAltH, kF2, kF3};
+    EXPECT_FALSE(TryChosenKeys(chosen, &message));
+    EXPECT_STREQ(message.text, kKeysNotStored);
+    EXPECT_EQ(System().storeCalls, 1);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{33004, 33002, 33003}));
+    EXPECT_EQ(Captions()[0], "Ctrl+Alt+H\r\n隐藏窗口");
+    EXPECT_TRUE(SameKey(KeysInUse()[0], kCtrlAltH));
+    // OK again: nothing to register, the store is tried again and now works.
+    System().storeFails = false;
+    System().hotkeyCalls.clear();
+    EXPECT_TRUE(TryChosenKeys(chosen, &message)) << message.text;
+    EXPECT_TRUE(System().hotkeyCalls.empty());
+    EXPECT_EQ(System().stored[0].number, StoredFormOfKey(kCtrlAltH));
+    EXPECT_EQ(System().stored[1].kind, StoredKind::Missing) << "a default is not kept";
+}
+
 // While the dialog is open the tool's keys reach no program: one pressed goes
 // into the dialog (F1 typed into a field), and no action runs; after it, F1 hides.
 TEST_F(ChosenKeysTest, TheToolsOwnKeysGoIntoTheOpenDialog) {
@@ -387,6 +447,22 @@ TEST_F(ChosenKeysTest, TheToolsOwnKeysGoIntoTheOpenDialog) {
     EXPECT_EQ(Prop(kWindowRecordId, kPropVisible), 1) << "F3 left the tool as it was";
     OnHotkeyFeedback(33001, 0);
     EXPECT_TRUE(Logged("MessageBox 没有指定窗口 / 信息："));
+}
+
+// The window menu's command again while the dialog is open (the taskbar's
+// window menu reaches a disabled window): the keys still go into the dialog
+// until the first one closes.
+TEST_F(ChosenKeysTest, ASecondCommandLeavesTheKeysWithTheOpenDialog) {
+    OnMainWindowCreated();
+    System().onChooseKeys = [] {
+        System().onChooseKeys = nullptr;
+        OnChooseKeys();
+        OnHotkeyFeedback(33001, 0);
+    };
+    OnChooseKeys();
+    EXPECT_EQ(System().chooseKeysCalls, 2);
+    EXPECT_EQ(System().typedIntoDialog, (std::vector<int32_t>{0x70}));
+    EXPECT_FALSE(Logged("MessageBox 没有指定窗口 / 信息：")) << "F1 hid nothing";
 }
 
 } // namespace

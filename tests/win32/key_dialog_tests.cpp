@@ -59,6 +59,10 @@ DWORD WINAPI RunScript(void* parameter) {
         Note(script, "no dialog came up");
     } else {
         script.steps(dialog, script);
+        // A dialog the steps left open is closed, so that a failing step ends the test.
+        if (IsWindow(dialog)) {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
     }
     script.done = true;
     return 0;
@@ -159,8 +163,8 @@ TEST_F(KeyDialogTest, FilledWithTheKeysInUseAndLaidOutForTheWindowsDpi) {
             CheckTextsWhole(dialog, script);
             SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         });
-        const int width = ScaleForDpi(262, static_cast<int>(dpi));
-        const int height = ScaleForDpi(190, static_cast<int>(dpi));
+        const int width = ScaleForDpi(kKeyDialogWidth, static_cast<int>(dpi));
+        const int height = ScaleForDpi(kKeyDialogHeight, static_cast<int>(dpi));
         const std::vector<std::string> expected = {"client " + std::to_string(width) + "x" +
                                                        std::to_string(height),
                                                    "modal yes", "key 112", "key 113", "key 114"};
@@ -184,8 +188,10 @@ class KeyDialogHeldTest : public ToolWindowTest {
         ToolWindowTest::TearDown();
         UnregisterHotKey(holder_, 1);
         DestroyWindow(holder_);
+        RegDeleteKeyW(HKEY_CURRENT_USER, kStoredSubKey);
         RegDeleteKeyW(HKEY_CURRENT_USER, kStoredKeysPath);
     }
+    static constexpr const wchar_t* kStoredSubKey = L"Software\\WindowHider\\Other";
     HWND holder_ = nullptr;
 };
 
@@ -247,7 +253,7 @@ TEST_F(KeyDialogHeldTest, RefusedAndHeldKeysKeepTheDialogOpenAndTheOldKeys) {
     EXPECT_NE(IdOf(1), f1) << "Ctrl+Alt+K took hiding over";
     EXPECT_NE(IdOf(1), 0);
     EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0x54Bu) << "Ctrl+Alt+K is kept";
-    EXPECT_EQ(StoredValue(kStoredShowWindowKey), 0x71u);
+    EXPECT_EQ(StoredValue(kStoredShowWindowKey), 0u) << "a default is not kept";
     // F1 is free again: another window can take it now.
     EXPECT_TRUE(RegisterHotKey(holder_, 2, 0, VK_F1));
     UnregisterHotKey(holder_, 2);
@@ -262,6 +268,34 @@ TEST_F(KeyDialogHeldTest, RefusedAndHeldKeysKeepTheDialogOpenAndTheOldKeys) {
     EXPECT_EQ(restored, (std::vector<std::string>{"key 112", "closed"}));
     EXPECT_FALSE(StoredKeyExists());
     EXPECT_FALSE(RegisterHotKey(holder_, 2, 0, VK_F1)) << "F1 is the tool's again";
+}
+
+// The program's key holds something else too (a sub-key): 恢复默认 still
+// removes the tool's values, and the key stays for what else is in it.
+TEST_F(KeyDialogHeldTest, TheDefaultsComeBackWhateverElseTheKeyHolds) {
+    const auto choose = [](HWND dialog, Script& script) {
+        SetKey(dialog, 0, 'K', HOTKEYF_CONTROL | HOTKEYF_ALT);
+        Note(script, PressOk(dialog));
+    };
+    const auto restore = [](HWND dialog, Script& script) {
+        SendMessageW(dialog, WM_COMMAND, kKeyDialogRestore, 0);
+        Note(script, PressOk(dialog));
+    };
+    EXPECT_EQ(RunDialog(choose), std::vector<std::string>{"closed"});
+    HKEY sub = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kStoredSubKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &sub, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(sub);
+    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0x54Bu);
+    EXPECT_EQ(RunDialog(restore), std::vector<std::string>{"closed"});
+    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0u) << "the chosen key is no longer kept";
+    EXPECT_TRUE(StoredKeyExists()) << "the key stays for its sub-key";
+    // Without the sub-key the next 恢复默认 takes the key too.
+    RegDeleteKeyW(HKEY_CURRENT_USER, kStoredSubKey);
+    EXPECT_EQ(RunDialog(choose), std::vector<std::string>{"closed"});
+    EXPECT_EQ(RunDialog(restore), std::vector<std::string>{"closed"});
+    EXPECT_FALSE(StoredKeyExists());
 }
 
 } // namespace
