@@ -33,18 +33,19 @@ bool IsTypingKey(int32_t vk) {
            (vk >= 0xDB && vk <= 0xDF) || vk == 0xE2;
 }
 
-// The system's own combinations, with exactly these modifiers.
-const ChosenKey kSystemKeys[] = {
-    {kModAlt, 0x73},     // Alt+F4
-    {kModAlt, 0x09},     // Alt+Tab
-    {kModAlt, 0x1B},     // Alt+Esc
-    {kModControl, 0x1B}, // Ctrl+Esc
-    {kModAlt, 0x20},     // Alt+Space
-    {kModControl, 0x73}, // Ctrl+F4
-    {kModShift, 0x79},   // Shift+F10
-    {kModControl, 0x2D}, // Ctrl+Insert
-    {kModShift, 0x2D},   // Shift+Insert
-    {kModShift, 0x2E},   // Shift+Delete
+// The system's own combinations, with exactly these modifiers: the modifiers
+// above the key code.
+const uint16_t kSystemKeys[] = {
+    kModAlt << 8 | 0x73,     // Alt+F4
+    kModAlt << 8 | 0x09,     // Alt+Tab
+    kModAlt << 8 | 0x1B,     // Alt+Esc
+    kModControl << 8 | 0x1B, // Ctrl+Esc
+    kModAlt << 8 | 0x20,     // Alt+Space
+    kModControl << 8 | 0x73, // Ctrl+F4
+    kModShift << 8 | 0x79,   // Shift+F10
+    kModControl << 8 | 0x2D, // Ctrl+Insert
+    kModShift << 8 | 0x2D,   // Shift+Insert
+    kModShift << 8 | 0x2E,   // Shift+Delete
 };
 
 } // namespace
@@ -65,8 +66,8 @@ KeyRefusal RefusalOfKey(ChosenKey key) {
     if (key.virtualKey == kVkF12) {
         return KeyRefusal::F12;
     }
-    for (const ChosenKey& own : kSystemKeys) {
-        if (SameKey(key, own)) {
+    for (const uint16_t own : kSystemKeys) {
+        if (static_cast<int32_t>(own) == (key.modifiers << 8 | key.virtualKey)) {
             return KeyRefusal::System;
         }
     }

@@ -76,10 +76,11 @@ struct KeyDialog {
     UniqueHook hook; // while it is open, keys typed into a field reach it first
 };
 
-KeyDialog* g_open = nullptr; // the dialog's state while it is open
+KeyDialog g_dialog;  // the dialog's state
+bool g_open = false; // the dialog is open
 
 HWND Item(int id) {
-    return GetDlgItem(g_open->window, id);
+    return GetDlgItem(g_dialog.window, id);
 }
 
 WORD ControlValueOf(ChosenKey key) {
@@ -102,9 +103,9 @@ ChosenKey KeyOfControlValue(WORD value) {
 
 // The field shows the key; a Win modifier is said beside it.
 void SetField(int k, ChosenKey key) {
-    g_open->shown[k] = key;
-    g_open->filled[k] = ControlValueOf(key);
-    SendMessageW(Item(kKeyDialogFirstKey + k), HKM_SETHOTKEY, g_open->filled[k], 0);
+    g_dialog.shown[k] = key;
+    g_dialog.filled[k] = ControlValueOf(key);
+    SendMessageW(Item(kKeyDialogFirstKey + k), HKM_SETHOTKEY, g_dialog.filled[k], 0);
     SetWindowTextW(Item(kKeyDialogFirstWin + k), (key.modifiers & kModWin) ? L"+ Win" : L"");
 }
 
@@ -140,7 +141,7 @@ bool TakeTypedKey(WPARAM message, DWORD virtualKey) {
                               (Down(VK_LWIN) || Down(VK_RWIN) ? kModWin : 0);
     const ChosenKey key = {modifiers, static_cast<int32_t>(virtualKey)};
     const KeyRefusal why = RefusalOfKey(key);
-    if (k < 0 || GetForegroundWindow() != g_open->window || virtualKey == VK_TAB ||
+    if (k < 0 || GetForegroundWindow() != g_dialog.window || virtualKey == VK_TAB ||
         virtualKey == VK_ESCAPE || why == KeyRefusal::NotAKey || why == KeyRefusal::NoModifier) {
         return false;
     }
@@ -151,7 +152,7 @@ bool TakeTypedKey(WPARAM message, DWORD virtualKey) {
 }
 
 LRESULT CALLBACK OnTypedKey(int code, WPARAM message, LPARAM info) {
-    if (code == HC_ACTION && g_open != nullptr &&
+    if (code == HC_ACTION && g_open &&
         TakeTypedKey(message, reinterpret_cast<const KBDLLHOOKSTRUCT*>(info)->vkCode)) {
         return 1;
     }
@@ -159,15 +160,17 @@ LRESULT CALLBACK OnTypedKey(int code, WPARAM message, LPARAM info) {
 }
 
 HFONT DialogFont() {
-    return g_open->font ? g_open->font.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return g_dialog.font ? g_dialog.font.get()
+                         : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 // Every control from its row at the dialog's DPI, in the dialog's font.
 void LayOut() {
-    g_open->font.reset(MakeFontForDpi(g_open->dpi));
+    g_dialog.font.reset(MakeFontForDpi(g_dialog.dpi));
     for (const DialogRow& row : kRows) {
         const HWND control = Item(row.id);
-        const ScaledBox box = ScaleBoxForDpi(row.left, row.top, row.width, row.height, g_open->dpi);
+        const ScaledBox box =
+            ScaleBoxForDpi(row.left, row.top, row.width, row.height, g_dialog.dpi);
         SetWindowPos(control, nullptr, box.left, box.top, box.width, box.height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), TRUE);
@@ -182,7 +185,8 @@ void MakeControls() {
                 ? row.caption
                 : Widen(kKeyActions[row.id - kKeyDialogFirstLabel].action, caption, 16);
         CreateWindowExW(row.exStyle, row.className, text, WS_CHILD | WS_VISIBLE | row.style, 0, 0,
-                        0, 0, g_open->window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
+                        0, 0, g_dialog.window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
                         GetModuleHandleW(nullptr), nullptr);
     }
     LayOut();
@@ -192,12 +196,11 @@ void MakeControls() {
 // inside the work area of the monitor nearest to it.
 void PlaceDialog(const RECT& around) {
     RECT outer, inner;
-    GetWindowRect(g_open->window, &outer);
-    GetClientRect(g_open->window, &inner);
-    const int width =
-        ScaleForDpi(kKeyDialogWidth, g_open->dpi) + (outer.right - outer.left) - inner.right;
-    const int height =
-        ScaleForDpi(kKeyDialogHeight, g_open->dpi) + (outer.bottom - outer.top) - inner.bottom;
+    GetWindowRect(g_dialog.window, &outer);
+    GetClientRect(g_dialog.window, &inner);
+    const ScaledBox client = ScaleBoxForDpi(0, 0, kKeyDialogWidth, kKeyDialogHeight, g_dialog.dpi);
+    const int width = client.width + (outer.right - outer.left) - inner.right;
+    const int height = client.height + (outer.bottom - outer.top) - inner.bottom;
     int left = (around.left + around.right - width) / 2;
     int top = (around.top + around.bottom - height) / 2;
     MONITORINFO info = {sizeof info, {}, {}, 0};
@@ -208,24 +211,23 @@ void PlaceDialog(const RECT& around) {
         left = left < work.left ? work.left : left;
         top = top < work.top ? work.top : top;
     }
-    SetWindowPos(g_open->window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(g_dialog.window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Another monitor's scale: the controls are laid out again from their rows, not
 // scaled by the dialog manager (turned off at the start where it would).
 void OnDialogDpiChanged(UINT dpi, const RECT& suggested) {
-    g_open->dpi = static_cast<int>(dpi);
-    SetWindowPos(g_open->window, nullptr, suggested.left, suggested.top,
+    g_dialog.dpi = static_cast<int>(dpi);
+    SetWindowPos(g_dialog.window, nullptr, suggested.left, suggested.top,
                  suggested.right - suggested.left, suggested.bottom - suggested.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     LayOut();
     PlaceDialog(suggested);
 }
 
-BOOL OnDialogInit(HWND dialog, LPARAM state) {
-    SetWindowLongPtrW(dialog, DWLP_USER, state);
-    g_open = reinterpret_cast<KeyDialog*>(state);
-    g_open->window = dialog;
+BOOL OnDialogInit(HWND dialog) {
+    g_open = true;
+    g_dialog.window = dialog;
     // Windows 10 1703 on rescales a dialog itself, with the system font.
     using DpiBehavior = BOOL(WINAPI*)(HWND, int, int);
     const auto behave = reinterpret_cast<DpiBehavior>(reinterpret_cast<void (*)()>(
@@ -234,12 +236,13 @@ BOOL OnDialogInit(HWND dialog, LPARAM state) {
         behave(dialog, 1, 1); // DDC_DISABLE_ALL
     }
     MakeControls();
-    Fill(g_open->shown);
+    Fill(g_dialog.shown);
     RECT over;
     GetWindowRect(GetWindow(dialog, GW_OWNER), &over);
     PlaceDialog(over);
-    g_open->hook.reset(SetWindowsHookExW(WH_KEYBOARD_LL, OnTypedKey, GetModuleHandleW(nullptr), 0));
-    if (!g_open->hook) {
+    g_dialog.hook.reset(
+        SetWindowsHookExW(WH_KEYBOARD_LL, OnTypedKey, GetModuleHandleW(nullptr), 0));
+    if (!g_dialog.hook) {
         TraceFailedCall("SetWindowsHookExW", GetLastError());
     }
     SetFocus(Item(kKeyDialogFirstKey));
@@ -251,7 +254,7 @@ void OnDialogOk(HWND dialog) {
     for (int k = 0; k < kActionCount; ++k) {
         const WORD value =
             static_cast<WORD>(SendMessageW(Item(kKeyDialogFirstKey + k), HKM_GETHOTKEY, 0, 0));
-        keys[k] = value == g_open->filled[k] ? g_open->shown[k] : KeyOfControlValue(value);
+        keys[k] = value == g_dialog.filled[k] ? g_dialog.shown[k] : KeyOfControlValue(value);
     }
     KeyText message;
     if (TryChosenKeys(keys, &message)) {
@@ -268,7 +271,7 @@ void OnDialogCommand(HWND dialog, WORD id, WORD code) {
         // The user changed the field: a Win it held is gone.
         const auto value =
             static_cast<WORD>(SendMessageW(Item(kKeyDialogFirstKey + k), HKM_GETHOTKEY, 0, 0));
-        if (value != g_open->filled[k]) {
+        if (value != g_dialog.filled[k]) {
             SetWindowTextW(Item(kKeyDialogFirstWin + k), L"");
         }
         return;
@@ -294,7 +297,7 @@ void OnDialogCommand(HWND dialog, WORD id, WORD code) {
 INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        return OnDialogInit(dialog, lParam);
+        return OnDialogInit(dialog);
     case WM_COMMAND:
         OnDialogCommand(dialog, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
@@ -310,24 +313,29 @@ INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 void SysChooseKeys(const ChosenKey keys[kActionCount]) {
     // A second command while it is open brings the open one to the front.
-    if (g_open != nullptr) {
-        SetWindowPos(g_open->window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (g_open) {
+        SetWindowPos(g_dialog.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         return;
     }
     INITCOMMONCONTROLSEX init = {sizeof init, ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&init);
-    KeyDialog state = {{keys[0], keys[1], keys[2]}, {}, nullptr, LayoutDpi(), {}, {}};
+    for (int k = 0; k < kActionCount; ++k) {
+        g_dialog.shown[k] = keys[k];
+    }
+    g_dialog.dpi = LayoutDpi();
     HWND owner = static_cast<HWND>(ControlHandle(kMainWindowId, kWindowRecordId));
     if (DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
                                 reinterpret_cast<const DLGTEMPLATE*>(&kTemplate), owner,
-                                KeyDialogProc, reinterpret_cast<LPARAM>(&state)) == -1) {
+                                KeyDialogProc, 0) == -1) {
         TraceFailedCall("DialogBoxIndirectParamW", GetLastError());
     }
-    g_open = nullptr;
+    g_open = false;
+    g_dialog.hook.reset();
+    g_dialog.font.reset();
 }
 
 void SysTypeKeyIntoDialog(ChosenKey key) {
-    const int k = g_open != nullptr ? FieldWithFocus() : -1;
+    const int k = g_open ? FieldWithFocus() : -1;
     if (k >= 0) {
         SetField(k, key);
     }
