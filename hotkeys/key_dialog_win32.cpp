@@ -166,6 +166,8 @@ HFONT DialogFont() {
 
 // Every control from its row at the dialog's DPI, in the dialog's font.
 void LayOut() {
+    // The old font goes once no control uses it.
+    const UniqueFont previous(g_dialog.font.release());
     g_dialog.font.reset(MakeFontForDpi(g_dialog.dpi));
     for (const DialogRow& row : kRows) {
         const HWND control = Item(row.id);
