@@ -159,24 +159,21 @@ LRESULT CALLBACK OnTypedKey(int code, WPARAM message, LPARAM info) {
     return CallNextHookEx(nullptr, code, message, info);
 }
 
-HFONT DialogFont() {
-    return g_dialog.font ? g_dialog.font.get()
-                         : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
-
-// Every control from its row at the dialog's DPI, in the dialog's font.
+// Every control from its row at the dialog's DPI, in the dialog's font; the
+// old font goes once no control uses it.
 void LayOut() {
-    // The old font goes once no control uses it.
-    const UniqueFont previous(g_dialog.font.release());
-    g_dialog.font.reset(MakeFontForDpi(g_dialog.dpi));
+    const HFONT made = MakeFontForDpi(g_dialog.dpi);
+    const auto font = reinterpret_cast<WPARAM>(
+        made != nullptr ? made : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     for (const DialogRow& row : kRows) {
         const HWND control = Item(row.id);
         const ScaledBox box =
             ScaleBoxForDpi(row.left, row.top, row.width, row.height, g_dialog.dpi);
         SetWindowPos(control, nullptr, box.left, box.top, box.width, box.height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), TRUE);
+        SendMessageW(control, WM_SETFONT, font, TRUE);
     }
+    g_dialog.font.reset(made);
 }
 
 void MakeControls() {
