@@ -6,6 +6,7 @@
 
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
+#include "app/system_dlls_win32.h"
 #include "ui/dpi_scale.h"
 #include "ui/handles_win32.h"
 #include "ui/window_api.h"
@@ -74,7 +75,13 @@ struct KeyDialog {
     int dpi;
     UniqueFont font; // its own: the tool's window remakes its font at its own DPI change
     UniqueHook hook; // while it is open, keys typed into a field reach it first
+    int typedInto;   // the field a combination was typed into
+    ChosenKey typed;
 };
+
+// The typed combination goes into its field once the field has taken the
+// modifier presses queued before it: a timer's turn comes after every input.
+constexpr UINT_PTR kTypedTimer = 1;
 
 KeyDialog g_dialog;  // the dialog's state
 bool g_open = false; // the dialog is open
@@ -103,9 +110,10 @@ ChosenKey KeyOfControlValue(WORD value) {
 
 // The field shows the key; a Win modifier is said beside it.
 void SetField(int k, ChosenKey key) {
+    const WORD value = ControlValueOf(key);
+    SendMessageW(Item(kKeyDialogFirstKey + k), HKM_SETHOTKEY, value, 0);
     g_dialog.shown[k] = key;
-    g_dialog.filled[k] = ControlValueOf(key);
-    SendMessageW(Item(kKeyDialogFirstKey + k), HKM_SETHOTKEY, g_dialog.filled[k], 0);
+    g_dialog.filled[k] = value;
     SetWindowTextW(Item(kKeyDialogFirstWin + k), (key.modifiers & kModWin) ? L"+ Win" : L"");
 }
 
@@ -127,28 +135,40 @@ int FieldWithFocus() {
     return -1;
 }
 
-bool Down(int virtualKey) {
-    return GetAsyncKeyState(virtualKey) < 0;
-}
+// The modifier keys, either side, as the system has them down.
+const BYTE kHeldKeys[][2] = {{VK_CONTROL, kModControl},
+                             {VK_SHIFT, kModShift},
+                             {VK_MENU, kModAlt},
+                             {VK_LWIN, kModWin},
+                             {VK_RWIN, kModWin}};
 
 // A combination typed into a field goes into it before any program that holds
-// it sees it. Plain keys, Tab and Esc go their usual way: the field or the
-// dialog takes them.
+// it sees it. Plain keys (Tab, Esc, Backspace) and the system's own
+// combinations (Alt+F4, Alt+Tab) go their usual way.
 bool TakeTypedKey(WPARAM message, DWORD virtualKey) {
     const int k = FieldWithFocus();
-    const int32_t modifiers = (Down(VK_CONTROL) ? kModControl : 0) |
-                              (Down(VK_SHIFT) ? kModShift : 0) | (Down(VK_MENU) ? kModAlt : 0) |
-                              (Down(VK_LWIN) || Down(VK_RWIN) ? kModWin : 0);
+    int32_t modifiers = 0;
+    for (const BYTE* held : kHeldKeys) {
+        modifiers |= GetAsyncKeyState(held[0]) < 0 ? held[1] : 0;
+    }
     const ChosenKey key = {modifiers, static_cast<int32_t>(virtualKey)};
     const KeyRefusal why = RefusalOfKey(key);
-    if (k < 0 || GetForegroundWindow() != g_dialog.window || virtualKey == VK_TAB ||
-        virtualKey == VK_ESCAPE || why == KeyRefusal::NotAKey || why == KeyRefusal::NoModifier) {
+    if (k < 0 || GetForegroundWindow() != g_dialog.window || why == KeyRefusal::NotAKey ||
+        why == KeyRefusal::NoModifier || why == KeyRefusal::System) {
         return false;
     }
-    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-        SetField(k, key);
+    // WM_KEYDOWN and WM_SYSKEYDOWN are even, their releases odd.
+    if ((message & 1) == 0) {
+        g_dialog.typedInto = k;
+        g_dialog.typed = key;
+        SetTimer(g_dialog.window, kTypedTimer, USER_TIMER_MINIMUM, nullptr);
     }
     return true;
+}
+
+void OnTypedTimer() {
+    KillTimer(g_dialog.window, kTypedTimer);
+    SetField(g_dialog.typedInto, g_dialog.typed);
 }
 
 LRESULT CALLBACK OnTypedKey(int code, WPARAM message, LPARAM info) {
@@ -229,8 +249,7 @@ BOOL OnDialogInit(HWND dialog) {
     g_dialog.window = dialog;
     // Windows 10 1703 on rescales a dialog itself, with the system font.
     using DpiBehavior = BOOL(WINAPI*)(HWND, int, int);
-    const auto behave = reinterpret_cast<DpiBehavior>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetDialogDpiChangeBehavior")));
+    const auto behave = LoadedFunction<DpiBehavior>(L"user32.dll", "SetDialogDpiChangeBehavior");
     if (behave != nullptr) {
         behave(dialog, 1, 1); // DDC_DISABLE_ALL
     }
@@ -267,12 +286,10 @@ void OnDialogOk(HWND dialog) {
 void OnDialogCommand(HWND dialog, WORD id, WORD code) {
     const int k = id - kKeyDialogFirstKey;
     if (code == EN_CHANGE && k >= 0 && k < kActionCount) {
-        // The user changed the field: a Win it held is gone.
-        const auto value =
-            static_cast<WORD>(SendMessageW(Item(kKeyDialogFirstKey + k), HKM_GETHOTKEY, 0, 0));
-        if (value != g_dialog.filled[k]) {
-            SetWindowTextW(Item(kKeyDialogFirstWin + k), L"");
-        }
+        // The user changed the field: a Win it held is gone (SetField sets
+        // both after its own change).
+        g_dialog.filled[k] = 0xFFFF; // no value of the control
+        SetWindowTextW(Item(kKeyDialogFirstWin + k), L"");
         return;
     }
     switch (id) {
@@ -302,6 +319,9 @@ INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     case WM_DPICHANGED:
         OnDialogDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return TRUE;
+    case WM_TIMER:
+        OnTypedTimer();
         return TRUE;
     default:
         return FALSE;
