@@ -216,6 +216,10 @@ wh_e2e_test(hotkeys test_hotkeys.py
 wh_e2e_test(choose_keys test_choose_keys.py
     $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
     ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
+# The key dialog: held and refused keys typed in it, its place, long names on the buttons.
+wh_e2e_test(key_dialog test_key_dialog.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+    ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
 wh_e2e_test(reliability test_reliability.py
     $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
     ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)

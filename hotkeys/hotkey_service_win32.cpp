@@ -4,6 +4,7 @@
 #include "hotkeys/hotkey_service.h"
 
 #include "app/runtime_win32.h"
+#include "hotkeys/key_choice.h"
 #include "hotkeys/key_presses.h"
 #include "ui/window_definition.h"
 
@@ -154,13 +155,12 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
         g_service.previous = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ServiceProc)));
     }
-    const UINT flags = SystemModifiers(modifiers);
-    // Systems before Windows 7 refuse MOD_NOREPEAT: then the same id without it.
-    BOOL ok = RegisterHotKey(window, id, flags | MOD_NOREPEAT, static_cast<UINT>(virtualKey));
-    if (!ok) {
-        ok = RegisterHotKey(window, id, flags, static_cast<UINT>(virtualKey));
-    }
-    if (!ok) {
+    // MOD_NOREPEAT only where the system honours it; KeyPresses tells repeats
+    // apart on every system anyway.
+    const DWORD version = GetVersion();
+    const UINT flags = SystemModifiers(modifiers) |
+                       (SystemHasNoRepeat(LOBYTE(version), HIBYTE(version)) ? MOD_NOREPEAT : 0);
+    if (!RegisterHotKey(window, id, flags, static_cast<UINT>(virtualKey))) {
         return 0;
     }
     if (g_service.keyCount < HotkeyService::kMaxKeys) {

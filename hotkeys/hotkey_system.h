@@ -12,14 +12,18 @@ constexpr wchar_t kStoredHideToolKey[] = L"HideToolKey";
 
 // The key's name as Windows writes it for the user's keyboard layout, UTF-8.
 void SysKeyName(int32_t virtualKey, char* utf8, int size);
+// Whether the key's scan code is an extended one (Win32 only: the dialog's HOTKEYF_EXT).
+bool SysIsExtendedKey(int32_t virtualKey);
 // The three values, in the order of kKeyActions.
 void SysReadStoredKeys(StoredValue stored[kActionCount]);
-// Keeps the keys that differ from their defaults and removes the others; with
-// none left, the program's key goes too, and nothing is written at all when
-// there never was one. False when the system refused.
+// Keeps the keys that differ from their defaults and removes the others' values;
+// with none left, the program's key goes too unless something else is in it,
+// and nothing is written at all when there never was one. False when the
+// system refused (the keys still apply for this run).
 bool SysStoreKeys(const ChosenKey keys[kActionCount]);
 // The dialog, modal on the tool's window, filled with `keys`; its OK asks
-// TryChosenKeys and stays open with the answer until that takes them.
+// TryChosenKeys and stays open with the answer until that takes them. While
+// it is open, a second call brings it to the front.
 void SysChooseKeys(const ChosenKey keys[kActionCount]);
 // While the dialog is open the tool's own keys reach no program, the dialog
 // included: one pressed goes into the dialog's field that has the focus.

@@ -20,6 +20,34 @@ bool IsFunctionKey(int32_t virtualKey) {
     return virtualKey >= kVkF1 && virtualKey <= kVkF24;
 }
 
+// The mouse buttons (not 3, Ctrl+Break) and the modifier keys, either side.
+bool IsNotAKey(int32_t vk) {
+    return (vk >= 1 && vk <= 6 && vk != 3) || (vk >= kVkShift && vk <= kVkAlt) || vk == kVkWin ||
+           vk == kVkWin + 1 || (vk >= 0xA0 && vk <= 0xA5);
+}
+
+// Letters, digits and the punctuation keys (the OEM codes), which Ctrl or Alt
+// take in every program: copy, paste, undo, menus.
+bool IsTypingKey(int32_t vk) {
+    return (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || (vk >= 0xBA && vk <= 0xC0) ||
+           (vk >= 0xDB && vk <= 0xDF) || vk == 0xE2;
+}
+
+// The system's own combinations, with exactly these modifiers: the modifiers
+// above the key code.
+const uint16_t kSystemKeys[] = {
+    kModAlt << 8 | 0x73,     // Alt+F4
+    kModAlt << 8 | 0x09,     // Alt+Tab
+    kModAlt << 8 | 0x1B,     // Alt+Esc
+    kModControl << 8 | 0x1B, // Ctrl+Esc
+    kModAlt << 8 | 0x20,     // Alt+Space
+    kModControl << 8 | 0x73, // Ctrl+F4
+    kModShift << 8 | 0x79,   // Shift+F10
+    kModControl << 8 | 0x2D, // Ctrl+Insert
+    kModShift << 8 | 0x2D,   // Shift+Insert
+    kModShift << 8 | 0x2E,   // Shift+Delete
+};
+
 } // namespace
 
 const KeyAction kKeyActions[kActionCount] = {
@@ -32,13 +60,25 @@ KeyRefusal RefusalOfKey(ChosenKey key) {
     if (key.virtualKey <= 0) {
         return KeyRefusal::NoKey;
     }
+    if (IsNotAKey(key.virtualKey)) {
+        return KeyRefusal::NotAKey;
+    }
     if (key.virtualKey == kVkF12) {
         return KeyRefusal::F12;
     }
+    for (const uint16_t own : kSystemKeys) {
+        if (static_cast<int32_t>(own) == (key.modifiers << 8 | key.virtualKey)) {
+            return KeyRefusal::System;
+        }
+    }
     // Shift alone still types: Shift+A is "A".
-    if ((key.modifiers & (kModControl | kModAlt | kModWin)) == 0 &&
-        !IsFunctionKey(key.virtualKey)) {
+    const int32_t held = key.modifiers & (kModControl | kModAlt | kModWin);
+    if (held == 0 && !IsFunctionKey(key.virtualKey)) {
         return KeyRefusal::NoModifier;
+    }
+    // Ctrl or Alt alone; with a second modifier or Win the key is free.
+    if ((key.modifiers == kModControl || key.modifiers == kModAlt) && IsTypingKey(key.virtualKey)) {
+        return KeyRefusal::Everyday;
     }
     return KeyRefusal::None;
 }
@@ -142,6 +182,9 @@ KeyText RefusalMessage(ChoiceRefusal refusal, const char* keyName) {
         " 由系统留给调试程序。",
         " 已用于“",
         " 已被另一个程序占用，仍用原来的键。",
+        " 是鼠标按钮或修饰键，不能作快捷键。",
+        " 是各程序都要用的键（复制、粘贴等）：请再加一个修饰键。",
+        " 是系统自己的组合键，各程序都要用。",
     };
     const bool twice = refusal.why == KeyRefusal::Twice;
     const char* const parts[] = {
@@ -156,8 +199,18 @@ KeyText RefusalMessage(ChoiceRefusal refusal, const char* keyName) {
     return JoinText(parts, sizeof parts / sizeof parts[0]);
 }
 
-bool IsExtendedKey(int32_t virtualKey) {
-    // Page Up to Down (0x21-0x28), Insert, Delete, Num Lock, numeric "/".
-    return (virtualKey >= 0x21 && virtualKey <= 0x28) || virtualKey == 0x2D || virtualKey == 0x2E ||
-           virtualKey == 0x90 || virtualKey == 0x6F;
+uint32_t KeyNameCode(int32_t vk, uint32_t scanCode) {
+    // Page Up to Down (0x21-0x28), Print Screen, Insert, Delete, the application
+    // key, Num Lock, numeric "/".
+    const bool listed = (vk >= 0x21 && vk <= 0x28) || (vk >= 0x2C && vk <= 0x2E) || vk == 0x5D ||
+                        vk == 0x90 || vk == 0x6F;
+    return (scanCode & 0xFF) << 16 | ((scanCode & 0xFF00) != 0 || listed ? kExtendedKeyBit : 0);
+}
+
+bool SystemHasNoRepeat(uint32_t major, uint32_t minor) {
+    return major > 6 || (major == 6 && minor >= 1);
+}
+
+bool SystemHasExtendedScanCodes(uint32_t major) {
+    return major >= 6;
 }

@@ -36,6 +36,9 @@ enum class KeyRefusal : uint8_t {
     F12,        // the system keeps it for debuggers
     Twice,      // the same key for two actions
     Held,       // another program holds it: the old key stays
+    NotAKey,    // a mouse button or a modifier key alone
+    Everyday,   // Ctrl or Alt with a letter, digit or punctuation: copy, paste, menus
+    System,     // the system's own: Alt+F4, Alt+Tab, Ctrl+Esc, Shift+F10, ...
 };
 
 struct ChoiceRefusal {
@@ -75,9 +78,23 @@ KeyText JoinText(const char* const* parts, int count);
 using KeyNameSource = void (*)(int32_t virtualKey, char* utf8, int size);
 KeyText TextOfKey(ChosenKey key, KeyNameSource nameOf);
 
+// The keys were taken, but the system did not let them be kept (or the old
+// ones be removed) for the next start.
+constexpr const char* kKeysNotStored = "这些键本次有效，但没能保存，下次启动不会保留。";
+
 // Why the choice cannot be taken, for the dialog; keyName names the key at fault.
 KeyText RefusalMessage(ChoiceRefusal refusal, const char* keyName);
 
-// Keys whose scan code says "extended" (the arrows and the block above them
-// rather than the number pad's).
-bool IsExtendedKey(int32_t virtualKey);
+// What GetKeyNameTextW is asked for a key (the scan code in bits 16-23, bit 24
+// for an extended key), from the scan code the system gave: with 0xE0 or 0xE1
+// above it for an extended key (MAPVK_VK_TO_VSC_EX, Vista on). Where the system
+// gives no prefix (XP, which has no such answer; Wine, which leaves it off), the
+// keys known to be extended: the arrows and the block above them rather than
+// the number pad's, Print Screen, the application key, Num Lock, numeric "/".
+uint32_t KeyNameCode(int32_t virtualKey, uint32_t scanCode);
+constexpr uint32_t kExtendedKeyBit = 1u << 24;
+
+// What a Windows version keeps of the hotkey functions: MOD_NOREPEAT from
+// Windows 7 (6.1), MAPVK_VK_TO_VSC_EX from Vista (6.0).
+bool SystemHasNoRepeat(uint32_t major, uint32_t minor);
+bool SystemHasExtendedScanCodes(uint32_t major);

@@ -1,11 +1,14 @@
 // The dialog that chooses the three keys: built from one row per control, laid
-// out at the tool window's DPI, modal on that window.
+// out at its own DPI with its own font, modal on the tool's window.
 #include "hotkeys/hotkey_handlers.h"
 #include "hotkeys/hotkey_system.h"
 #include "hotkeys/key_dialog.h"
 
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
+#include "app/system_dlls_win32.h"
+#include "ui/dpi_scale.h"
+#include "ui/handles_win32.h"
 #include "ui/window_api.h"
 #include "ui/window_input_win32.h"
 #include "ui/window_layout_win32.h"
@@ -13,11 +16,11 @@
 #include <commctrl.h>
 #include <windows.h>
 
-namespace {
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
-// The client area in 96-DPI pixels.
-constexpr int kDialogWidth = 262;
-constexpr int kDialogHeight = 190;
+namespace {
 
 struct DialogRow {
     const wchar_t* className;
@@ -31,15 +34,18 @@ struct DialogRow {
 const DialogRow kRows[] = {
     {L"STATIC", kKeyDialogFirstLabel, SS_LEFT | SS_CENTERIMAGE, 0, 12, 12, 76, 24, nullptr},
     {HOTKEY_CLASSW, kKeyDialogFirstKey, WS_TABSTOP, WS_EX_CLIENTEDGE, 92, 12, 158, 24, L""},
+    {L"STATIC", kKeyDialogFirstWin, SS_LEFT | SS_CENTERIMAGE, 0, 254, 12, 46, 24, L""},
     {L"STATIC", kKeyDialogFirstLabel + 1, SS_LEFT | SS_CENTERIMAGE, 0, 12, 44, 76, 24, nullptr},
     {HOTKEY_CLASSW, kKeyDialogFirstKey + 1, WS_TABSTOP, WS_EX_CLIENTEDGE, 92, 44, 158, 24, L""},
+    {L"STATIC", kKeyDialogFirstWin + 1, SS_LEFT | SS_CENTERIMAGE, 0, 254, 44, 46, 24, L""},
     {L"STATIC", kKeyDialogFirstLabel + 2, SS_LEFT | SS_CENTERIMAGE, 0, 12, 76, 76, 24, nullptr},
     {HOTKEY_CLASSW, kKeyDialogFirstKey + 2, WS_TABSTOP, WS_EX_CLIENTEDGE, 92, 76, 158, 24, L""},
+    {L"STATIC", kKeyDialogFirstWin + 2, SS_LEFT | SS_CENTERIMAGE, 0, 254, 76, 46, 24, L""},
     // Why the keys were not taken, when they were not.
-    {L"STATIC", kKeyDialogMessage, SS_LEFT, 0, 12, 108, 238, 40, L""},
+    {L"STATIC", kKeyDialogMessage, SS_LEFT, 0, 12, 108, 288, 40, L""},
     {L"BUTTON", kKeyDialogRestore, WS_TABSTOP, 0, 12, 154, 80, 24, L"恢复默认"},
-    {L"BUTTON", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 122, 154, 60, 24, L"确定"},
-    {L"BUTTON", IDCANCEL, WS_TABSTOP, 0, 190, 154, 60, 24, L"取消"},
+    {L"BUTTON", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 172, 154, 60, 24, L"确定"},
+    {L"BUTTON", IDCANCEL, WS_TABSTOP, 0, 240, 154, 60, 24, L"取消"},
 };
 
 // The template holds the dialog's style and title alone: the controls come
@@ -66,16 +72,31 @@ struct KeyDialog {
     // the user leaves that control as it was.
     ChosenKey shown[kActionCount];
     WORD filled[kActionCount];
-    HWND keys[kActionCount]; // the hotkey controls
-    HWND message;
+    HWND window;
+    int dpi;
+    UniqueFont font; // its own: the tool's window remakes its font at its own DPI change
+    UniqueHook hook; // while it is open, keys typed into a field reach it first
+    int typedInto;   // the field a combination was typed into
+    ChosenKey typed;
 };
+
+// The typed combination goes into its field once the field has taken the
+// modifier presses queued before it: a timer's turn comes after every input.
+constexpr UINT_PTR kTypedTimer = 1;
+
+KeyDialog g_dialog;  // the dialog's state
+bool g_open = false; // the dialog is open
+
+HWND Item(int id) {
+    return GetDlgItem(g_dialog.window, id);
+}
 
 WORD ControlValueOf(ChosenKey key) {
     BYTE flags = 0;
     flags |= (key.modifiers & kModControl) ? HOTKEYF_CONTROL : 0;
     flags |= (key.modifiers & kModShift) ? HOTKEYF_SHIFT : 0;
     flags |= (key.modifiers & kModAlt) ? HOTKEYF_ALT : 0;
-    flags |= IsExtendedKey(key.virtualKey) ? HOTKEYF_EXT : 0;
+    flags |= SysIsExtendedKey(key.virtualKey) ? HOTKEYF_EXT : 0;
     return MAKEWORD(key.virtualKey, flags);
 }
 
@@ -88,76 +109,171 @@ ChosenKey KeyOfControlValue(WORD value) {
     return {modifiers, LOBYTE(value)};
 }
 
-KeyDialog* g_open = nullptr; // the dialog's state while it is open
-
-KeyDialog& StateOf(HWND dialog) {
-    return *reinterpret_cast<KeyDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+// The field shows the key; a Win modifier is said beside it.
+void SetField(int k, ChosenKey key) {
+    const WORD value = ControlValueOf(key);
+    SendMessageW(Item(kKeyDialogFirstKey + k), HKM_SETHOTKEY, value, 0);
+    g_dialog.shown[k] = key;
+    g_dialog.filled[k] = value;
+    SetWindowTextW(Item(kKeyDialogFirstWin + k), (key.modifiers & kModWin) ? L"+ Win" : L"");
 }
 
-void Fill(HWND dialog, const ChosenKey* keys) {
-    KeyDialog& state = StateOf(dialog);
+void Fill(const ChosenKey* keys) {
     for (int k = 0; k < kActionCount; ++k) {
-        state.shown[k] = keys[k];
-        state.filled[k] = ControlValueOf(keys[k]);
-        SendMessageW(state.keys[k], HKM_SETHOTKEY, state.filled[k], 0);
+        SetField(k, keys[k]);
     }
-    SetWindowTextW(state.message, L"");
+    SetWindowTextW(Item(kKeyDialogMessage), L"");
 }
 
-void MakeControls(HWND dialog, KeyDialog& state) {
-    const WPARAM font = reinterpret_cast<WPARAM>(ProgramFont());
+// The field of action k, when it has the focus; -1 otherwise.
+int FieldWithFocus() {
+    const HWND focus = GetFocus();
+    for (int k = 0; k < kActionCount; ++k) {
+        if (focus != nullptr && focus == Item(kKeyDialogFirstKey + k)) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+// The modifier keys, either side, as the system has them down.
+const BYTE kHeldKeys[][2] = {{VK_CONTROL, kModControl},
+                             {VK_SHIFT, kModShift},
+                             {VK_MENU, kModAlt},
+                             {VK_LWIN, kModWin},
+                             {VK_RWIN, kModWin}};
+
+// A combination typed into a field goes into it before any program that holds
+// it sees it. Plain keys (Tab, Esc, Backspace) and the system's own
+// combinations (Alt+F4, Alt+Tab) go their usual way.
+bool TakeTypedKey(WPARAM message, DWORD virtualKey) {
+    const int k = FieldWithFocus();
+    int32_t modifiers = 0;
+    for (const BYTE* held : kHeldKeys) {
+        modifiers |= GetAsyncKeyState(held[0]) < 0 ? held[1] : 0;
+    }
+    const ChosenKey key = {modifiers, static_cast<int32_t>(virtualKey)};
+    const KeyRefusal why = RefusalOfKey(key);
+    if (k < 0 || GetForegroundWindow() != g_dialog.window || why == KeyRefusal::NotAKey ||
+        why == KeyRefusal::NoModifier || why == KeyRefusal::System) {
+        return false;
+    }
+    // WM_KEYDOWN and WM_SYSKEYDOWN are even, their releases odd.
+    if ((message & 1) == 0) {
+        g_dialog.typedInto = k;
+        g_dialog.typed = key;
+        SetTimer(g_dialog.window, kTypedTimer, USER_TIMER_MINIMUM, nullptr);
+    }
+    return true;
+}
+
+void OnTypedTimer() {
+    KillTimer(g_dialog.window, kTypedTimer);
+    SetField(g_dialog.typedInto, g_dialog.typed);
+}
+
+LRESULT CALLBACK OnTypedKey(int code, WPARAM message, LPARAM info) {
+    if (code == HC_ACTION && g_open &&
+        TakeTypedKey(message, reinterpret_cast<const KBDLLHOOKSTRUCT*>(info)->vkCode)) {
+        return 1;
+    }
+    return CallNextHookEx(nullptr, code, message, info);
+}
+
+// Every control from its row at the dialog's DPI, in the dialog's font; the
+// old font goes once no control uses it.
+void LayOut() {
+    const HFONT made = MakeFontForDpi(g_dialog.dpi);
+    const auto font = reinterpret_cast<WPARAM>(
+        made != nullptr ? made : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    for (const DialogRow& row : kRows) {
+        const HWND control = Item(row.id);
+        const ScaledBox box =
+            ScaleBoxForDpi(row.left, row.top, row.width, row.height, g_dialog.dpi);
+        SetWindowPos(control, nullptr, box.left, box.top, box.width, box.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_SETFONT, font, TRUE);
+    }
+    g_dialog.font.reset(made);
+}
+
+void MakeControls() {
     for (const DialogRow& row : kRows) {
         wchar_t caption[16];
         const wchar_t* text =
             row.caption != nullptr
                 ? row.caption
                 : Widen(kKeyActions[row.id - kKeyDialogFirstLabel].action, caption, 16);
-        const RECT box = ScaledRect(row.left, row.top, row.width, row.height);
-        HWND control =
-            CreateWindowExW(row.exStyle, row.className, text, WS_CHILD | WS_VISIBLE | row.style,
-                            box.left, box.top, box.right - box.left, box.bottom - box.top, dialog,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
-                            GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(control, WM_SETFONT, font, FALSE);
-        if (row.id >= kKeyDialogFirstKey && row.id < kKeyDialogFirstKey + kActionCount) {
-            state.keys[row.id - kKeyDialogFirstKey] = control;
-        }
-        if (row.id == kKeyDialogMessage) {
-            state.message = control;
-        }
+        CreateWindowExW(row.exStyle, row.className, text, WS_CHILD | WS_VISIBLE | row.style, 0, 0,
+                        0, 0, g_dialog.window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
+                        GetModuleHandleW(nullptr), nullptr);
     }
+    LayOut();
 }
 
-// The client area at the layout's DPI, centred on the tool's window.
-void PlaceDialog(HWND dialog, HWND owner) {
-    const RECT client = ScaledRect(0, 0, kDialogWidth, kDialogHeight);
-    RECT outer, inner, over;
-    GetWindowRect(dialog, &outer);
-    GetClientRect(dialog, &inner);
-    GetWindowRect(owner, &over);
-    const int width = client.right + (outer.right - outer.left) - inner.right;
-    const int height = client.bottom + (outer.bottom - outer.top) - inner.bottom;
-    SetWindowPos(dialog, nullptr, (over.left + over.right - width) / 2,
-                 (over.top + over.bottom - height) / 2, width, height,
+// The client area at the dialog's DPI, centred on `around` and kept wholly
+// inside the work area of the monitor nearest to it.
+void PlaceDialog(const RECT& around) {
+    RECT outer, inner;
+    GetWindowRect(g_dialog.window, &outer);
+    GetClientRect(g_dialog.window, &inner);
+    const ScaledBox client = ScaleBoxForDpi(0, 0, kKeyDialogWidth, kKeyDialogHeight, g_dialog.dpi);
+    const int width = client.width + (outer.right - outer.left) - inner.right;
+    const int height = client.height + (outer.bottom - outer.top) - inner.bottom;
+    int left = (around.left + around.right - width) / 2;
+    int top = (around.top + around.bottom - height) / 2;
+    MONITORINFO info = {sizeof info, {}, {}, 0};
+    if (GetMonitorInfoW(MonitorFromRect(&around, MONITOR_DEFAULTTONEAREST), &info)) {
+        const RECT& work = info.rcWork;
+        left = left + width > work.right ? work.right - width : left;
+        top = top + height > work.bottom ? work.bottom - height : top;
+        left = left < work.left ? work.left : left;
+        top = top < work.top ? work.top : top;
+    }
+    SetWindowPos(g_dialog.window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Another monitor's scale: the controls are laid out again from their rows, not
+// scaled by the dialog manager (turned off at the start where it would).
+void OnDialogDpiChanged(UINT dpi, const RECT& suggested) {
+    g_dialog.dpi = static_cast<int>(dpi);
+    SetWindowPos(g_dialog.window, nullptr, suggested.left, suggested.top,
+                 suggested.right - suggested.left, suggested.bottom - suggested.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOut();
+    PlaceDialog(suggested);
 }
 
-BOOL OnDialogInit(HWND dialog, LPARAM state) {
-    SetWindowLongPtrW(dialog, DWLP_USER, state);
-    KeyDialog& keys = StateOf(dialog);
-    MakeControls(dialog, keys);
-    Fill(dialog, keys.shown);
-    PlaceDialog(dialog, GetWindow(dialog, GW_OWNER));
-    SetFocus(keys.keys[0]);
+BOOL OnDialogInit(HWND dialog) {
+    g_open = true;
+    g_dialog.window = dialog;
+    // Windows 10 1703 on rescales a dialog itself, with the system font.
+    using DpiBehavior = BOOL(WINAPI*)(HWND, int, int);
+    const auto behave = LoadedFunction<DpiBehavior>(L"user32.dll", "SetDialogDpiChangeBehavior");
+    if (behave != nullptr) {
+        behave(dialog, 1, 1); // DDC_DISABLE_ALL
+    }
+    MakeControls();
+    Fill(g_dialog.shown);
+    RECT over;
+    GetWindowRect(GetWindow(dialog, GW_OWNER), &over);
+    PlaceDialog(over);
+    g_dialog.hook.reset(
+        SetWindowsHookExW(WH_KEYBOARD_LL, OnTypedKey, GetModuleHandleW(nullptr), 0));
+    if (!g_dialog.hook) {
+        TraceFailedCall("SetWindowsHookExW", GetLastError());
+    }
+    SetFocus(Item(kKeyDialogFirstKey));
     return FALSE; // the focus is set
 }
 
 void OnDialogOk(HWND dialog) {
-    KeyDialog& state = StateOf(dialog);
     ChosenKey keys[kActionCount];
     for (int k = 0; k < kActionCount; ++k) {
-        const WORD value = static_cast<WORD>(SendMessageW(state.keys[k], HKM_GETHOTKEY, 0, 0));
-        keys[k] = value == state.filled[k] ? state.shown[k] : KeyOfControlValue(value);
+        const WORD value =
+            static_cast<WORD>(SendMessageW(Item(kKeyDialogFirstKey + k), HKM_GETHOTKEY, 0, 0));
+        keys[k] = value == g_dialog.filled[k] ? g_dialog.shown[k] : KeyOfControlValue(value);
     }
     KeyText message;
     if (TryChosenKeys(keys, &message)) {
@@ -165,10 +281,18 @@ void OnDialogOk(HWND dialog) {
         return;
     }
     wchar_t text[sizeof message.text];
-    SetWindowTextW(state.message, Widen(message.text, text, sizeof message.text));
+    SetWindowTextW(Item(kKeyDialogMessage), Widen(message.text, text, sizeof message.text));
 }
 
-void OnDialogCommand(HWND dialog, WORD id) {
+void OnDialogCommand(HWND dialog, WORD id, WORD code) {
+    const int k = id - kKeyDialogFirstKey;
+    if (code == EN_CHANGE && k >= 0 && k < kActionCount) {
+        // The user changed the field: a Win it held is gone (SetField sets
+        // both after its own change).
+        g_dialog.filled[k] = 0xFFFF; // no value of the control
+        SetWindowTextW(Item(kKeyDialogFirstWin + k), L"");
+        return;
+    }
     switch (id) {
     case IDOK:
         OnDialogOk(dialog);
@@ -180,7 +304,7 @@ void OnDialogCommand(HWND dialog, WORD id) {
     case kKeyDialogRestore: {
         const ChosenKey defaults[kActionCount] = {
             kKeyActions[0].defaultKey, kKeyActions[1].defaultKey, kKeyActions[2].defaultKey};
-        Fill(dialog, defaults);
+        Fill(defaults);
         break;
     }
     default:
@@ -191,9 +315,15 @@ void OnDialogCommand(HWND dialog, WORD id) {
 INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        return OnDialogInit(dialog, lParam);
+        return OnDialogInit(dialog);
     case WM_COMMAND:
-        OnDialogCommand(dialog, LOWORD(wParam));
+        OnDialogCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_DPICHANGED:
+        OnDialogDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return TRUE;
+    case WM_TIMER:
+        OnTypedTimer();
         return TRUE;
     default:
         return FALSE;
@@ -203,24 +333,31 @@ INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 } // namespace
 
 void SysChooseKeys(const ChosenKey keys[kActionCount]) {
+    // A second command while it is open brings the open one to the front.
+    if (g_open) {
+        SetWindowPos(g_dialog.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        return;
+    }
     INITCOMMONCONTROLSEX init = {sizeof init, ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&init);
-    KeyDialog state = {{keys[0], keys[1], keys[2]}, {}, {}, nullptr};
-    g_open = &state;
+    for (int k = 0; k < kActionCount; ++k) {
+        g_dialog.shown[k] = keys[k];
+    }
+    g_dialog.dpi = LayoutDpi();
     HWND owner = static_cast<HWND>(ControlHandle(kMainWindowId, kWindowRecordId));
     if (DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
                                 reinterpret_cast<const DLGTEMPLATE*>(&kTemplate), owner,
-                                KeyDialogProc, reinterpret_cast<LPARAM>(&state)) == -1) {
+                                KeyDialogProc, 0) == -1) {
         TraceFailedCall("DialogBoxIndirectParamW", GetLastError());
     }
-    g_open = nullptr;
+    g_open = false;
+    g_dialog.hook.reset();
+    g_dialog.font.reset();
 }
 
 void SysTypeKeyIntoDialog(ChosenKey key) {
-    HWND focus = GetFocus();
-    for (int k = 0; g_open != nullptr && k < kActionCount; ++k) {
-        if (g_open->keys[k] == focus) {
-            SendMessageW(focus, HKM_SETHOTKEY, ControlValueOf(key), 0);
-        }
+    const int k = g_open ? FieldWithFocus() : -1;
+    if (k >= 0) {
+        SetField(k, key);
     }
 }

@@ -85,6 +85,7 @@ using UniqueCursor = UniqueHandle<HCURSOR, DestroyCursor>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIcon>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindow>;
 using UniqueRegistryKey = UniqueHandle<HKEY, CloseRegistryKey>;
+using UniqueHook = UniqueHandle<HHOOK, UnhookWindowsHookEx>;
 // A thread, an event or a process.
 using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandle>;
 

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
-namespace {
-
 int LayoutDpi() {
     return static_cast<int>(g_window.dpi);
 }
+
+namespace {
 
 SIZE ScaledWindowSize(const WindowRow& row) {
     return {ScaleForDpi(row.width, LayoutDpi()), ScaleForDpi(row.height, LayoutDpi())};
@@ -150,17 +150,20 @@ HFONT ProgramFont() {
                          : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-void MakeProgramFont() {
+HFONT MakeFontForDpi(int dpi) {
     // The stock font is made for the system DPI: at any other, one of the same
-    // face at the window's DPI.
+    // face at that DPI.
     const int systemDpi = static_cast<int>(SystemDpi());
     LOGFONTW face;
-    if (LayoutDpi() == systemDpi ||
+    if (dpi == systemDpi ||
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face) != sizeof face) {
-        g_window.font.reset();
-        return;
+        return nullptr;
     }
-    face.lfHeight = MulDiv(face.lfHeight, LayoutDpi(), systemDpi);
-    face.lfWidth = MulDiv(face.lfWidth, LayoutDpi(), systemDpi);
-    g_window.font.reset(CreateFontIndirectW(&face));
+    face.lfHeight = MulDiv(face.lfHeight, dpi, systemDpi);
+    face.lfWidth = MulDiv(face.lfWidth, dpi, systemDpi);
+    return CreateFontIndirectW(&face);
+}
+
+void MakeProgramFont() {
+    g_window.font.reset(MakeFontForDpi(LayoutDpi()));
 }

@@ -10,8 +10,10 @@
 RECT PlaceNewWindow(const WindowRow& row);
 // The control's rectangle in the window's client area at the layout's DPI.
 RECT ControlBox(const ControlRow& row);
-// A box of 96-DPI pixels at the layout's DPI, by its edges (a dialog's controls).
+// A box of 96-DPI pixels at the layout's DPI, by its edges.
 RECT ScaledRect(int left, int top, int width, int height);
+// The DPI the window is laid out for.
+int LayoutDpi();
 // After the window exists: sized by its client area at the DPI the system gave
 // it, with its icons for that DPI.
 void FitNewWindowToItsDpi(const WindowRow& row);
@@ -28,3 +30,6 @@ int ScaledLength(int length);
 HFONT ProgramFont();
 // The font at the DPI of the layout: made again on each change.
 void MakeProgramFont();
+// The program's font at `dpi`, the caller's to delete; null where the stock
+// font is made for that DPI.
+HFONT MakeFontForDpi(int dpi);

@@ -2,8 +2,9 @@
 //   wh_poke boxes                    count the message boxes of the tool's thread
 //   wh_poke close-box                press OK on the box that is open for input (the newest)
 //   wh_poke feedback <id>            send the label its feedback message (id, 0)
-//   wh_poke hold-key <vk> <seconds>  hold a system-wide hotkey as another program would,
-//                                    then print how many presses reached it
+//   wh_poke hold-key <vk> <seconds> [<MOD_ flags>]  hold a system-wide hotkey as another
+//                                    program would, then print how many presses reached it
+//   wh_poke move <hwnd> <x> <y>      move a top-level window, as the user would move it
 //   wh_poke hang <decimal hwnd>      make a wh_target_app stop taking messages; hung=1 once it has
 //   wh_poke wake                     let the hung wh_target_app take its messages again
 //   wh_poke take-capture             take the mouse capture from the tool's thread, as a window
@@ -95,8 +96,8 @@ int Feedback(long id) {
     return sent != 0 ? 0 : 1;
 }
 
-int HoldKey(UINT vk, DWORD seconds) {
-    if (!RegisterHotKey(nullptr, 1, 0, vk)) {
+int HoldKey(UINT vk, DWORD seconds, UINT modifiers) {
+    if (!RegisterHotKey(nullptr, 1, modifiers, vk)) {
         std::printf("registered=0\n");
         std::fflush(stdout);
         return 1;
@@ -226,9 +227,18 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wcscmp(argv[1], L"feedback") == 0) {
         return Feedback(std::wcstol(argv[2], nullptr, 10));
     }
-    if (argc == 4 && std::wcscmp(argv[1], L"hold-key") == 0) {
+    if ((argc == 4 || argc == 5) && std::wcscmp(argv[1], L"hold-key") == 0) {
         return HoldKey(static_cast<UINT>(std::wcstoul(argv[2], nullptr, 0)),
-                       static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
+                       static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)),
+                       argc == 5 ? static_cast<UINT>(std::wcstoul(argv[4], nullptr, 0)) : 0);
+    }
+    if (argc == 5 && std::wcscmp(argv[1], L"move") == 0) {
+        const bool moved = SetWindowPos(
+            reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoul(argv[2], nullptr, 10))),
+            nullptr, std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10), 0, 0,
+            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        std::printf("moved=%d\n", moved);
+        return moved ? 0 : 1;
     }
     if (argc == 3 && std::wcscmp(argv[1], L"hang") == 0) {
         return Hang(
@@ -263,7 +273,8 @@ int wmain(int argc, wchar_t** argv) {
         return PostBareDpiChange();
     }
     std::fprintf(stderr, "usage: wh_poke boxes | close-box | feedback <id> | hold-key <vk> "
-                         "<seconds> | hang <hwnd> | wake | take-capture | end-session | "
+                         "<seconds> [<modifiers>] | move <hwnd> <x> <y> | hang <hwnd> | wake | "
+                         "take-capture | end-session | "
                          "query-end-session | close-app | "
                          "program-shows <hwnd> | program-hides <hwnd> | ping <hwnd> | "
                          "dpi-changed-bare\n");

@@ -20,9 +20,10 @@
 //   wh_probe close <decimal hwnd>   posts WM_CLOSE to a window
 //   wh_probe dpi                    the DPI and DPI awareness of the tool's window, and the
 //                                   size its title bar and borders have at 96 DPI (frame_96)
-//   wh_probe key-dialog             the dialog that chooses the keys: its rect, whether the tool
-//                                   is disabled under it, then one line per control (id, class,
-//                                   rect, caption, and a hotkey control's key as HKM_GETHOTKEY)
+//   wh_probe key-dialog             the dialog that chooses the keys: its rect, the work area of
+//                                   its monitor, whether the tool is disabled under it, then one
+//                                   line per control (id, class, rect, caption, and a hotkey
+//                                   control's key as HKM_GETHOTKEY)
 //   wh_probe screen                 the DPI and the screen's size as this process sees them
 // The probe is per-monitor DPI-aware (v2) where the system has that: every rectangle it prints
 // is in physical pixels, as a screenshot shows them. wh_probe --dpi-unaware <command> runs the
@@ -326,6 +327,9 @@ int ShowKeyDialog() {
     Out("exists=1");
     Out("rect=" + Rect(outer));
     Out("client=" + Size(client));
+    MONITORINFO monitor = {sizeof monitor, {}, {}, 0};
+    GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+    Out("work=" + Rect(monitor.rcWork));
     Out(std::string("tool_enabled=") + (IsWindowEnabled(tool) ? "1" : "0"));
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {

@@ -310,15 +310,18 @@ void SysReadStoredKeys(StoredValue stored[kActionCount]) {
 
 bool SysStoreKeys(const ChosenKey keys[kActionCount]) {
     ++System().storeCalls;
+    if (System().storeFails) {
+        return false;
+    }
+    // Only the keys other than their defaults.
     bool own = false;
     for (int k = 0; k < kActionCount; ++k) {
-        own = own || !SameKey(keys[k], kKeyActions[k].defaultKey);
+        const bool differs = !SameKey(keys[k], kKeyActions[k].defaultKey);
+        own = own || differs;
+        System().stored[k] = differs ? StoredValue{StoredKind::Number, StoredFormOfKey(keys[k])}
+                                     : StoredValue{StoredKind::Missing, 0};
     }
     System().storedKeyExists = own;
-    for (int k = 0; k < kActionCount; ++k) {
-        System().stored[k] = own ? StoredValue{StoredKind::Number, StoredFormOfKey(keys[k])}
-                                 : StoredValue{StoredKind::Missing, 0};
-    }
     return true;
 }
 

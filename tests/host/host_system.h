@@ -64,6 +64,7 @@ struct HostSystem {
     bool storedKeyExists = false;
     StoredValue stored[kActionCount] = {};
     int storeCalls = 0;
+    bool storeFails = false; // the system refuses to write or remove them
     int chooseKeysCalls = 0;
     void (*onChooseKeys)() = nullptr; // what happens while the dialog is open
     std::vector<int32_t> typedIntoDialog;

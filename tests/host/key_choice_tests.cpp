@@ -32,8 +32,8 @@ TEST(KeyChoice, WhichChoicesAreRefusedAndWhatTheDialogSays) {
          KeyRefusal::None,
          0,
          nullptr},
-        {"Ctrl+H, Alt+1, Ctrl+Shift+Alt+Win+Z",
-         {{kModControl, 'H'}, {kModAlt, '1'}, {15, 'Z'}},
+        {"Ctrl+Shift+H, Alt+Shift+1, Ctrl+Shift+Alt+Win+Z",
+         {{kModControl | kModShift, 'H'}, {kModAlt | kModShift, '1'}, {15, 'Z'}},
          KeyRefusal::None,
          0,
          nullptr},
@@ -74,6 +74,134 @@ TEST(KeyChoice, WhichChoicesAreRefusedAndWhatTheDialogSays) {
         EXPECT_EQ(refusal.action, c.action) << c.name;
         EXPECT_STREQ(RefusalMessage(refusal, Text(c.keys[refusal.action]).c_str()).text, c.message)
             << c.name;
+    }
+}
+
+// What every program needs stays every program's: the keys Ctrl or Alt alone
+// take in any program, the system's own combinations, and codes that are no
+// key of their own. Two modifiers, Win, or an F key leave them free.
+TEST(KeyChoice, KeysEveryProgramNeedsAreRefused) {
+    const struct {
+        const char* name;
+        ChosenKey key;
+        KeyRefusal why;
+    } cases[] = {
+        {"Ctrl+C", {kModControl, 'C'}, KeyRefusal::Everyday},
+        {"Ctrl+Z", {kModControl, 'Z'}, KeyRefusal::Everyday},
+        {"Alt+F (a menu)", {kModAlt, 'F'}, KeyRefusal::Everyday},
+        {"Ctrl+0", {kModControl, '0'}, KeyRefusal::Everyday},
+        {"Alt+9", {kModAlt, '9'}, KeyRefusal::Everyday},
+        {"Ctrl+; (0xBA)", {kModControl, 0xBA}, KeyRefusal::Everyday},
+        {"Ctrl+` (0xC0)", {kModControl, 0xC0}, KeyRefusal::Everyday},
+        {"Alt+[ (0xDB)", {kModAlt, 0xDB}, KeyRefusal::Everyday},
+        {"Ctrl+' (0xDE)", {kModControl, 0xDE}, KeyRefusal::Everyday},
+        {"Ctrl+< of the 102nd key (0xE2)", {kModControl, 0xE2}, KeyRefusal::Everyday},
+        {"Alt+F4", {kModAlt, 0x73}, KeyRefusal::System},
+        {"Alt+Tab", {kModAlt, 0x09}, KeyRefusal::System},
+        {"Alt+Esc", {kModAlt, 0x1B}, KeyRefusal::System},
+        {"Ctrl+Esc", {kModControl, 0x1B}, KeyRefusal::System},
+        {"Alt+Space", {kModAlt, 0x20}, KeyRefusal::System},
+        {"Ctrl+F4", {kModControl, 0x73}, KeyRefusal::System},
+        {"Shift+F10", {kModShift, 0x79}, KeyRefusal::System},
+        {"Ctrl+Insert", {kModControl, 0x2D}, KeyRefusal::System},
+        {"Shift+Insert", {kModShift, 0x2D}, KeyRefusal::System},
+        {"Shift+Delete", {kModShift, 0x2E}, KeyRefusal::System},
+        {"the left button", {kModControl | kModAlt, 0x01}, KeyRefusal::NotAKey},
+        {"the right button", {kModControl, 0x02}, KeyRefusal::NotAKey},
+        {"the middle button", {kModAlt, 0x04}, KeyRefusal::NotAKey},
+        {"X button 1", {kModWin, 0x05}, KeyRefusal::NotAKey},
+        {"X button 2", {kModWin, 0x06}, KeyRefusal::NotAKey},
+        {"Shift", {kModControl, 0x10}, KeyRefusal::NotAKey},
+        {"Ctrl", {kModAlt, 0x11}, KeyRefusal::NotAKey},
+        {"Alt", {kModControl, 0x12}, KeyRefusal::NotAKey},
+        {"the left Win key", {0, 0x5B}, KeyRefusal::NotAKey},
+        {"the right Win key", {kModControl, 0x5C}, KeyRefusal::NotAKey},
+        {"the left Shift", {kModControl, 0xA0}, KeyRefusal::NotAKey},
+        {"the right Alt", {kModControl, 0xA5}, KeyRefusal::NotAKey},
+        // Free: F keys with anything, two modifiers, Win.
+        {"F1", {0, 0x70}, KeyRefusal::None},
+        {"Alt+F5", {kModAlt, 0x74}, KeyRefusal::None},
+        {"Ctrl+F10", {kModControl, 0x79}, KeyRefusal::None},
+        {"Alt+Shift+F4", {kModAlt | kModShift, 0x73}, KeyRefusal::None},
+        {"Ctrl+Shift+F4", {kModControl | kModShift, 0x73}, KeyRefusal::None},
+        {"Shift+F24", {kModShift, 0x87}, KeyRefusal::None},
+        {"Ctrl+Alt+A", {kModControl | kModAlt, 'A'}, KeyRefusal::None},
+        {"Ctrl+Shift+C", {kModControl | kModShift, 'C'}, KeyRefusal::None},
+        {"Alt+Shift+1", {kModAlt | kModShift, '1'}, KeyRefusal::None},
+        {"Win+C", {kModWin, 'C'}, KeyRefusal::None},
+        {"Ctrl+Win+C", {kModControl | kModWin, 'C'}, KeyRefusal::None},
+        {"Ctrl+Alt+Insert", {kModControl | kModAlt, 0x2D}, KeyRefusal::None},
+        {"Ctrl+Home, not a typing key", {kModControl, 0x24}, KeyRefusal::None},
+        {"Ctrl+Break (3), no mouse button", {kModControl, 0x03}, KeyRefusal::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RefusalOfKey(c.key), c.why) << c.name;
+    }
+    const ChosenKey copy[] = {{kModControl, 'C'}, kF2, kF3};
+    EXPECT_STREQ(RefusalMessage(RefusalOfChoice(copy), Text(copy[0]).c_str()).text,
+                 "“隐藏窗口”：Ctrl+C 是各程序都要用的键（复制、粘贴等）：请再加一个修饰键。");
+    const ChosenKey close[] = {kF1, {kModAlt, 0x73}, kF3};
+    EXPECT_STREQ(RefusalMessage(RefusalOfChoice(close), Text(close[1]).c_str()).text,
+                 "“显示窗口”：Alt+F4 是系统自己的组合键，各程序都要用。");
+    const ChosenKey button[] = {kF1, kF2, {kModControl, 0x01}};
+    EXPECT_STREQ(RefusalMessage(RefusalOfChoice(button), Text(button[2]).c_str()).text,
+                 "“隐藏工具”：Ctrl+#1 是鼠标按钮或修饰键，不能作快捷键。");
+}
+
+// MOD_NOREPEAT is asked only of systems that honour it (an older one may keep
+// the flag without a word), and the extended scan codes of the systems that give them.
+TEST(KeyChoice, WhatEachWindowsVersionIsAsked) {
+    const struct {
+        const char* name;
+        uint32_t major, minor;
+        bool noRepeat, extendedScanCodes;
+    } cases[] = {
+        {"2000", 5, 0, false, false},   {"XP", 5, 1, false, false},
+        {"XP x64", 5, 2, false, false}, {"Vista", 6, 0, false, true},
+        {"7", 6, 1, true, true},        {"8", 6, 2, true, true},
+        {"8.1", 6, 3, true, true},      {"10 and 11", 10, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SystemHasNoRepeat(c.major, c.minor), c.noRepeat) << c.name;
+        EXPECT_EQ(SystemHasExtendedScanCodes(c.major), c.extendedScanCodes) << c.name;
+    }
+}
+
+// A key is named from its scan code as the system gives it with the extended
+// prefix: without it Volume Mute reads as "D", the application key has no
+// name, Print Screen reads as the number pad's "*". Where no prefix comes (XP,
+// Wine), the keys known to be extended still are.
+TEST(KeyChoice, KeyNamesComeFromTheExtendedScanCodes) {
+    const struct {
+        const char* name;
+        int32_t virtualKey;
+        uint32_t scanCode; // as MAPVK_VK_TO_VSC_EX gives it
+        uint32_t code;     // for GetKeyNameTextW
+    } cases[] = {
+        {"Volume Mute", 0xAD, 0xE020, 0x01200000},
+        {"Volume Down", 0xAE, 0xE02E, 0x012E0000},
+        {"Volume Up", 0xAF, 0xE030, 0x01300000},
+        {"Next Track", 0xB0, 0xE019, 0x01190000},
+        {"Previous Track", 0xB1, 0xE010, 0x01100000},
+        {"Stop", 0xB2, 0xE024, 0x01240000},
+        {"Play/Pause", 0xB3, 0xE022, 0x01220000},
+        {"the application key", 0x5D, 0xE05D, 0x015D0000},
+        {"Print Screen", 0x2C, 0xE037, 0x01370000},
+        {"Right Ctrl", 0xA3, 0xE01D, 0x011D0000},
+        {"Pause (E1)", 0x13, 0xE11D, 0x011D0000},
+        {"D", 'D', 0x20, 0x00200000},
+        {"numeric 9", 0x69, 0x49, 0x00490000},
+        // No prefix given: XP, or Wine.
+        {"Insert, no prefix", 0x2D, 0x52, 0x01520000},
+        {"Page Up, no prefix", 0x21, 0x49, 0x01490000},
+        {"Print Screen, no prefix", 0x2C, 0x37, 0x01370000},
+        {"the application key, no prefix", 0x5D, 0x5D, 0x015D0000},
+        {"Num Lock, no prefix", 0x90, 0x45, 0x01450000},
+        {"numeric /, no prefix", 0x6F, 0x35, 0x01350000},
+        {"F5", 0x74, 0x3F, 0x003F0000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeyNameCode(c.virtualKey, c.scanCode), c.code) << c.name;
     }
 }
 
@@ -125,7 +253,7 @@ class ChosenKeysTest : public HandlerTest {
 
 TEST_F(ChosenKeysTest, StoredValuesThatCannotBeUsedLeaveTheirActionItsDefault) {
     const uint32_t ctrlAltH = StoredFormOfKey(kCtrlAltH);
-    const uint32_t ctrlA = StoredFormOfKey({kModControl, 'A'});
+    const uint32_t ctrlAltA = StoredFormOfKey({kModControl | kModAlt, 'A'});
     const struct {
         const char* name;
         StoredValue stored[kActionCount];
@@ -144,6 +272,12 @@ TEST_F(ChosenKeysTest, StoredValuesThatCannotBeUsedLeaveTheirActionItsDefault) {
         {"refused: a plain letter and F12",
          {{StoredKind::Number, 'H'}, {StoredKind::Number, 0x7B}, {}},
          {"0 112", "0 113", "0 114"}},
+        {"refused: a mouse button, Ctrl and Alt+Win as the key code",
+         {{StoredKind::Number, 0x301}, {StoredKind::Number, 0x411}, {StoredKind::Number, 0x45B}},
+         {"0 112", "0 113", "0 114"}},
+        {"refused: the right button with Ctrl+Alt, the left Shift, Ctrl+C",
+         {{StoredKind::Number, 0x502}, {StoredKind::Number, 0x1A0}, {StoredKind::Number, 0x143}},
+         {"0 112", "0 113", "0 114"}},
         {"a duplicate: the later goes",
          {{StoredKind::Number, ctrlAltH}, {StoredKind::Number, ctrlAltH}, {}},
          {"5 72", "0 113", "0 114"}},
@@ -155,8 +289,10 @@ TEST_F(ChosenKeysTest, StoredValuesThatCannotBeUsedLeaveTheirActionItsDefault) {
          {"0 113", "0 112", "0 114"}},
         // The tool's duplicate goes back to F3, which hiding had: hiding goes back too.
         {"a chain of defaults",
-         {{StoredKind::Number, 0x72}, {StoredKind::Number, ctrlA}, {StoredKind::Number, ctrlA}},
-         {"0 112", "1 65", "0 114"}},
+         {{StoredKind::Number, 0x72},
+          {StoredKind::Number, ctrlAltA},
+          {StoredKind::Number, ctrlAltA}},
+         {"0 112", "5 65", "0 114"}},
     };
     for (const auto& c : cases) {
         ResetSystem();
@@ -274,6 +410,28 @@ TEST_F(ChosenKeysTest, AKeyHeldElsewhereSinceTheStartIsNoNewRefusal) {
     EXPECT_EQ(Captions()[0], "隐藏窗口\r\nF1 被占用\r\n见选择按键");
 }
 
+// Taken, but the system would not keep them: the dialog says so and stays
+// open; the keys apply for this run all the same.
+TEST_F(ChosenKeysTest, KeysTheSystemWouldNotKeepAreSaidAndStillApply) {
+    OnMainWindowCreated();
+    System().storeFails = true;
+    KeyText message;
+    const ChosenKey chosen[] = {kCtrlAltH, kF2, kF3};
+    EXPECT_FALSE(TryChosenKeys(chosen, &message));
+    EXPECT_STREQ(message.text, kKeysNotStored);
+    EXPECT_EQ(System().storeCalls, 1);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{33004, 33002, 33003}));
+    EXPECT_EQ(Captions()[0], "Ctrl+Alt+H\r\n隐藏窗口");
+    EXPECT_TRUE(SameKey(KeysInUse()[0], kCtrlAltH));
+    // OK again: nothing to register, the store is tried again and now works.
+    System().storeFails = false;
+    System().hotkeyCalls.clear();
+    EXPECT_TRUE(TryChosenKeys(chosen, &message)) << message.text;
+    EXPECT_TRUE(System().hotkeyCalls.empty());
+    EXPECT_EQ(System().stored[0].number, StoredFormOfKey(kCtrlAltH));
+    EXPECT_EQ(System().stored[1].kind, StoredKind::Missing) << "a default is not kept";
+}
+
 // While the dialog is open the tool's keys reach no program: one pressed goes
 // into the dialog (F1 typed into a field), and no action runs; after it, F1 hides.
 TEST_F(ChosenKeysTest, TheToolsOwnKeysGoIntoTheOpenDialog) {
@@ -289,6 +447,22 @@ TEST_F(ChosenKeysTest, TheToolsOwnKeysGoIntoTheOpenDialog) {
     EXPECT_EQ(Prop(kWindowRecordId, kPropVisible), 1) << "F3 left the tool as it was";
     OnHotkeyFeedback(33001, 0);
     EXPECT_TRUE(Logged("MessageBox 没有指定窗口 / 信息："));
+}
+
+// The window menu's command again while the dialog is open (the taskbar's
+// window menu reaches a disabled window): the keys still go into the dialog
+// until the first one closes.
+TEST_F(ChosenKeysTest, ASecondCommandLeavesTheKeysWithTheOpenDialog) {
+    OnMainWindowCreated();
+    System().onChooseKeys = [] {
+        System().onChooseKeys = nullptr;
+        OnChooseKeys();
+        OnHotkeyFeedback(33001, 0);
+    };
+    OnChooseKeys();
+    EXPECT_EQ(System().chooseKeysCalls, 2);
+    EXPECT_EQ(System().typedIntoDialog, (std::vector<int32_t>{0x70}));
+    EXPECT_FALSE(Logged("MessageBox 没有指定窗口 / 信息：")) << "F1 hid nothing";
 }
 
 } // namespace

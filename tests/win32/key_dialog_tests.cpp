@@ -15,6 +15,10 @@
 
 #include <commctrl.h>
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 #include <string>
 #include <vector>
 
@@ -59,6 +63,10 @@ DWORD WINAPI RunScript(void* parameter) {
         Note(script, "no dialog came up");
     } else {
         script.steps(dialog, script);
+        // A dialog the steps left open is closed, so that a failing step ends the test.
+        if (IsWindow(dialog)) {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
     }
     script.done = true;
     return 0;
@@ -159,8 +167,8 @@ TEST_F(KeyDialogTest, FilledWithTheKeysInUseAndLaidOutForTheWindowsDpi) {
             CheckTextsWhole(dialog, script);
             SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         });
-        const int width = ScaleForDpi(262, static_cast<int>(dpi));
-        const int height = ScaleForDpi(190, static_cast<int>(dpi));
+        const int width = ScaleForDpi(kKeyDialogWidth, static_cast<int>(dpi));
+        const int height = ScaleForDpi(kKeyDialogHeight, static_cast<int>(dpi));
         const std::vector<std::string> expected = {"client " + std::to_string(width) + "x" +
                                                        std::to_string(height),
                                                    "modal yes", "key 112", "key 113", "key 114"};
@@ -169,6 +177,113 @@ TEST_F(KeyDialogTest, FilledWithTheKeysInUseAndLaidOutForTheWindowsDpi) {
     g_window.dpi = 96;
     MakeProgramFont();
     EXPECT_EQ(IdOf(2), IdOf(1) + 1) << "Cancel changed nothing";
+}
+
+std::string Number(long value) {
+    return std::to_string(value);
+}
+
+// What the dialog's layout is at its DPI: the client area, OK's box in it and
+// the height of its controls' font.
+std::string LayoutOf(HWND dialog) {
+    RECT client, ok;
+    GetClientRect(dialog, &client);
+    const HWND button = GetDlgItem(dialog, IDOK);
+    GetWindowRect(button, &ok);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&ok), 2);
+    LOGFONTW face = {};
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0));
+    GetObjectW(font, sizeof face, &face);
+    return "client " + Number(client.right) + "x" + Number(client.bottom) + ", OK at " +
+           Number(ok.left) + "," + Number(ok.top) + " " + Number(ok.right - ok.left) + "x" +
+           Number(ok.bottom - ok.top) + ", font " + Number(face.lfHeight);
+}
+
+std::string ExpectedLayout(int dpi) {
+    LOGFONTW stock = {};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
+    const ScaledBox ok = ScaleBoxForDpi(172, 154, 60, 24, dpi); // OK's row
+    return "client " + Number(ScaleForDpi(kKeyDialogWidth, dpi)) + "x" +
+           Number(ScaleForDpi(kKeyDialogHeight, dpi)) + ", OK at " + Number(ok.left) + "," +
+           Number(ok.top) + " " + Number(ok.width) + "x" + Number(ok.height) + ", font " +
+           Number(MulDiv(stock.lfHeight, dpi, 96));
+}
+
+// The tool's window moving to another scale makes its own font again; the
+// dialog's font is its own and stays. The dialog's own move to another scale
+// lays it out again from its rows, at each DPI.
+TEST_F(KeyDialogTest, ItsFontOutlivesTheToolsScaleChangeAndItLaysItselfOutAtItsOwn) {
+    g_window.dpi = 144;
+    MakeProgramFont();
+    const std::vector<std::string> found = RunDialog([](HWND dialog, Script& script) {
+        RECT tool;
+        GetWindowRect(script.main, &tool);
+        SendMessageW(script.main, WM_DPICHANGED, MAKEWPARAM(120, 120),
+                     reinterpret_cast<LPARAM>(&tool));
+        const auto font = reinterpret_cast<HFONT>(
+            SendMessageW(GetDlgItem(dialog, kKeyDialogFirstKey), WM_GETFONT, 0, 0));
+        Note(script, std::string("font after the tool's change: ") +
+                         (GetObjectType(font) == OBJ_FONT ? "alive" : "deleted"));
+        Note(script, LayoutOf(dialog));
+        for (WORD dpi : {120, 144, 192, 96}) {
+            RECT at;
+            GetWindowRect(dialog, &at);
+            SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                         reinterpret_cast<LPARAM>(&at));
+            Note(script, LayoutOf(dialog));
+        }
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    g_window.dpi = 96;
+    MakeProgramFont();
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"font after the tool's change: alive", ExpectedLayout(144),
+                                        ExpectedLayout(120), ExpectedLayout(144),
+                                        ExpectedLayout(192), ExpectedLayout(96)}));
+}
+
+BOOL CALLBACK CollectKeyDialog(HWND hwnd, LPARAM list) {
+    wchar_t title[16] = {};
+    GetWindowTextW(hwnd, title, 16);
+    if (IsWindowVisible(hwnd) && lstrcmpW(title, kKeyDialogTitle) == 0) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    }
+    return TRUE;
+}
+
+// The dialogs of the tool's thread with the key dialog's title.
+std::vector<HWND> KeyDialogs() {
+    std::vector<HWND> found;
+    EnumThreadWindows(GetWindowThreadProcessId(MainWindow(), nullptr), CollectKeyDialog,
+                      reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The window menu's command again while the dialog is open: no second dialog
+// (the first would no longer take the tool's keys), the open one comes first.
+TEST_F(KeyDialogTest, ASecondCommandBringsTheOpenDialogToTheFront) {
+    const std::vector<std::string> found = RunDialog([](HWND dialog, Script& script) {
+        PostMessageW(script.main, WM_SYSCOMMAND, kChooseKeysCommand, 0);
+        // Handled in order after the command: the field then holds F9.
+        PostMessageW(GetDlgItem(dialog, kKeyDialogFirstKey), HKM_SETHOTKEY, VK_F9, 0);
+        for (int k = 0; k < 500 && SendMessageW(GetDlgItem(dialog, kKeyDialogFirstKey),
+                                                HKM_GETHOTKEY, 0, 0) != VK_F9;
+             ++k) {
+            Sleep(10); // another thread's dialog: no message to wait on
+        }
+        std::vector<HWND> open = KeyDialogs();
+        Note(script, "dialogs " + Number(static_cast<long>(open.size())));
+        Note(script, std::string("the first in front: ") +
+                         (GetForegroundWindow() == dialog ? "yes" : "no"));
+        // A second one is closed first, so that the first one's loop ends.
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            if (*it != dialog) {
+                SendMessageW(*it, WM_COMMAND, IDCANCEL, 0);
+            }
+        }
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(found, (std::vector<std::string>{"dialogs 1", "the first in front: yes"}));
 }
 
 // Another window of this process holds Ctrl+Alt+J, as another program would.
@@ -184,8 +299,10 @@ class KeyDialogHeldTest : public ToolWindowTest {
         ToolWindowTest::TearDown();
         UnregisterHotKey(holder_, 1);
         DestroyWindow(holder_);
+        RegDeleteKeyW(HKEY_CURRENT_USER, kStoredSubKey);
         RegDeleteKeyW(HKEY_CURRENT_USER, kStoredKeysPath);
     }
+    static constexpr const wchar_t* kStoredSubKey = L"Software\\WindowHider\\Other";
     HWND holder_ = nullptr;
 };
 
@@ -247,7 +364,7 @@ TEST_F(KeyDialogHeldTest, RefusedAndHeldKeysKeepTheDialogOpenAndTheOldKeys) {
     EXPECT_NE(IdOf(1), f1) << "Ctrl+Alt+K took hiding over";
     EXPECT_NE(IdOf(1), 0);
     EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0x54Bu) << "Ctrl+Alt+K is kept";
-    EXPECT_EQ(StoredValue(kStoredShowWindowKey), 0x71u);
+    EXPECT_EQ(StoredValue(kStoredShowWindowKey), 0u) << "a default is not kept";
     // F1 is free again: another window can take it now.
     EXPECT_TRUE(RegisterHotKey(holder_, 2, 0, VK_F1));
     UnregisterHotKey(holder_, 2);
@@ -262,6 +379,71 @@ TEST_F(KeyDialogHeldTest, RefusedAndHeldKeysKeepTheDialogOpenAndTheOldKeys) {
     EXPECT_EQ(restored, (std::vector<std::string>{"key 112", "closed"}));
     EXPECT_FALSE(StoredKeyExists());
     EXPECT_FALSE(RegisterHotKey(holder_, 2, 0, VK_F1)) << "F1 is the tool's again";
+}
+
+// The program's key holds something else too (a sub-key): 恢复默认 still
+// removes the tool's values, and the key stays for what else is in it.
+// Win+H stored: the hotkey control shows H alone, and the dialog says Win
+// beside it until the user changes that field.
+class KeyDialogWinTest : public KeyDialogHeldTest {
+  protected:
+    void SetUp() override {
+        HKEY key = nullptr;
+        const DWORD winH = 0x848;
+        RegCreateKeyExW(HKEY_CURRENT_USER, kStoredKeysPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                        nullptr);
+        RegSetValueExW(key, kStoredHideWindowKey, 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&winH), sizeof winH);
+        RegCloseKey(key);
+        KeyDialogHeldTest::SetUp();
+    }
+};
+
+TEST_F(KeyDialogWinTest, AStoredWinKeyIsSaidBesideItsField) {
+    const std::vector<std::string> found = RunDialog([](HWND dialog, Script& script) {
+        const auto beside = [dialog](int k) {
+            const std::wstring text = TextOf(GetDlgItem(dialog, kKeyDialogFirstWin + k));
+            return std::string(text.begin(), text.end());
+        };
+        Note(script, "hide: " + beside(0) + ", show: " + beside(1));
+        // The user types J into the field: the Win it held is gone.
+        SendMessageW(GetDlgItem(dialog, kKeyDialogFirstKey), WM_KEYDOWN, 'J', 0);
+        Note(script, "after J: " + beside(0));
+        SendMessageW(dialog, WM_COMMAND, kKeyDialogRestore, 0);
+        SetKey(dialog, 0, 'H', 0);
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(found, (std::vector<std::string>{"hide: + Win, show: ", "after J: "}));
+    // Left as it was, OK keeps Win+H.
+    EXPECT_EQ(RunDialog([](HWND dialog, Script& script) { Note(script, PressOk(dialog)); }),
+              std::vector<std::string>{"closed"});
+    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0x848u);
+}
+
+TEST_F(KeyDialogHeldTest, TheDefaultsComeBackWhateverElseTheKeyHolds) {
+    const auto choose = [](HWND dialog, Script& script) {
+        SetKey(dialog, 0, 'K', HOTKEYF_CONTROL | HOTKEYF_ALT);
+        Note(script, PressOk(dialog));
+    };
+    const auto restore = [](HWND dialog, Script& script) {
+        SendMessageW(dialog, WM_COMMAND, kKeyDialogRestore, 0);
+        Note(script, PressOk(dialog));
+    };
+    EXPECT_EQ(RunDialog(choose), std::vector<std::string>{"closed"});
+    HKEY sub = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kStoredSubKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &sub, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(sub);
+    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0x54Bu);
+    EXPECT_EQ(RunDialog(restore), std::vector<std::string>{"closed"});
+    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0u) << "the chosen key is no longer kept";
+    EXPECT_TRUE(StoredKeyExists()) << "the key stays for its sub-key";
+    // Without the sub-key the next 恢复默认 takes the key too.
+    RegDeleteKeyW(HKEY_CURRENT_USER, kStoredSubKey);
+    EXPECT_EQ(RunDialog(choose), std::vector<std::string>{"closed"});
+    EXPECT_EQ(RunDialog(restore), std::vector<std::string>{"closed"});
+    EXPECT_FALSE(StoredKeyExists());
 }
 
 } // namespace
