@@ -42,6 +42,9 @@ TOOL_TITLE = source_constant("app/runtime.h", "kProgramTitle")
 START_SECONDS = 60  # the first start in a fresh prefix is the slowest
 PAINT_SECONDS = 8
 EXIT_SECONDS = 15
+# An Esc that ended a drag or the key dialog keeps Esc from closing the tool until it has been let go
+# for the double-click time (Wine's: 500 ms): a later press waits longer than that.
+ESC_QUIET_SECONDS = 1.0
 POLL = 0.15
 
 CROSS_HAIR_TEXT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui",

@@ -24,7 +24,6 @@ NOTHING_PICKED = "没有指定窗口"
 SETTLE_SECONDS = 1.0  # how long an outline left behind would have to show itself
 ESC_HELD_SECONDS = 1.2  # Windows repeats a held key after about half a second
 ESC_AGAIN_MS = 150  # a second Esc as quick hands press it
-QUIET_SECONDS = 1.0  # longer than Wine's double-click time (500 ms): Esc closes again after it
 
 
 def check_drag_over(label, outlined_rect, points_before):
@@ -225,7 +224,7 @@ def hide_a_picked():
 
 def close_after_the_quiet(tool, a, rect, label):
     """Esc closes the tool again once the last one has been let go a while: A comes back."""
-    time.sleep(QUIET_SECONDS)  # the pause between two presses is the input here
+    time.sleep(support.ESC_QUIET_SECONDS)  # the pause between two presses is the input here
     pick.close_with_esc(tool, "Esc a second after " + label)
     check_window("A", a.window, True, rect, "after the close")
     a.close()

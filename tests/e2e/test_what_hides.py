@@ -7,6 +7,8 @@ and the end of the session. Runs inside tests/wine/wine-env.sh.
     python3 test_what_hides.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor wh_poke.exe
 """
 
+import time
+
 import e2e_support as support
 import test_hotkeys as hk
 import test_pick as pick
@@ -99,6 +101,8 @@ def run_outline_ends():
            % (how, facts.get("capture")))
         check_outline_gone(before, points, "after " + how)
         xdotool("mouseup", "1")
+    # The Esc that ended the last drag keeps a quick second one from closing the tool.
+    time.sleep(support.ESC_QUIET_SECONDS)
     pick.close_with_esc(tool, "Esc after the drags")
     target.close()
 
