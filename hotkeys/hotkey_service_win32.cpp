@@ -27,7 +27,7 @@ struct Registered {
 // in turn, and a new owner starts a new set of keys.
 struct HotkeyService {
     static constexpr int kMaxKeys = 16;
-    int32_t nextId = kFirstHotkeyId;
+    int32_t idsTaken = 0; // the ids run on from kFirstHotkeyId
     HWND owner = nullptr;
     WNDPROC previous = nullptr; // the owner's own procedure, which gets every message on
     HWND receiver = nullptr;
@@ -87,7 +87,7 @@ void StartWantedReleasePoll() {
 }
 
 void OnHotkey(WPARAM id) {
-    if (static_cast<int32_t>(id) < kFirstHotkeyId || static_cast<int32_t>(id) >= g_service.nextId) {
+    if (static_cast<int32_t>(id) < kFirstHotkeyId || static_cast<int32_t>(id) >= kFirstHotkeyId + g_service.idsTaken) {
         return;
     }
     // A held key repeats WM_HOTKEY; only a press after a release acts.
@@ -140,7 +140,7 @@ LRESULT CALLBACK ServiceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 } // namespace
 
 int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int32_t virtualKey) {
-    const int32_t id = g_service.nextId++;
+    const int32_t id = kFirstHotkeyId + g_service.idsTaken++;
     auto* window = static_cast<HWND>(owner);
     g_service.receiver = static_cast<HWND>(receiver);
     if (g_service.owner != window) {

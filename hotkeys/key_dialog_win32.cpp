@@ -236,7 +236,11 @@ void PlaceDialog(const RECT& around) {
 
 // Another monitor's scale: the controls are laid out again from their rows, not
 // scaled by the dialog manager (turned off at the start where it would).
-void OnDialogDpiChanged(UINT dpi, const RECT& suggested) {
+void OnDialogDpiChanged(UINT dpi, const RECT* at) {
+    if (!IsPlausibleDpiChange(dpi, at)) {
+        return;
+    }
+    const RECT& suggested = *at;
     g_dialog.dpi = static_cast<int>(dpi);
     SetWindowPos(g_dialog.window, nullptr, suggested.left, suggested.top,
                  suggested.right - suggested.left, suggested.bottom - suggested.top,
@@ -320,7 +324,7 @@ INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         OnDialogCommand(dialog, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
     case WM_DPICHANGED:
-        OnDialogDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        OnDialogDpiChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return TRUE;
     case WM_TIMER:
         OnTypedTimer();

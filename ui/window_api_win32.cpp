@@ -6,6 +6,7 @@
 #include "app/runtime_win32.h"
 #include "app/value_rules.h"
 #include "ui/images.h"
+#include "ui/window_layout_win32.h"
 #include "ui/window_state_win32.h"
 
 #include <cwchar>
@@ -22,7 +23,7 @@ void WritePicture(ControlState& control, const DimArray* value) {
     DimArray* copy = CopyBytes(value);
     FreeBlock(control.pictureValue);
     control.pictureValue = copy;
-    control.picture.reset(MakePictureFromValue(copy, static_cast<int>(g_window.dpi)));
+    control.picture.reset(MakePictureFromValue(copy, LayoutDpi()));
     InvalidateRect(control.hwnd, nullptr, FALSE);
 }
 
@@ -30,7 +31,7 @@ void WriteMousePointer(ControlState& control, const DimArray* value) {
     DimArray* copy = CopyBytes(value);
     FreeBlock(control.pointerValue);
     control.pointerValue = copy;
-    control.ownCursor.reset(MakeCursorFromValue(copy, static_cast<int>(g_window.dpi)));
+    control.ownCursor.reset(MakeCursorFromValue(copy, LayoutDpi()));
     // Putting the pointer back where it is makes the new shape show at once.
     POINT at;
     GetCursorPos(&at);

@@ -146,7 +146,8 @@ void RaisePlainEvent(int32_t recordId, EventKind event) {
 void RaiseMouseMessage(ControlState& control, UINT message, LPARAM lParam) {
     // The system also sends a move where the pointer has not moved (after
     // SetCursorPos, a capture change or a repaint): that is no mouse move.
-    const bool moved = lParam != control.lastMouse;
+    const bool moved = !control.hasMouse || lParam != control.lastMouse;
+    control.hasMouse = true;
     control.lastMouse = lParam;
     if (message == WM_MOUSEMOVE && !moved) {
         return;

@@ -115,10 +115,14 @@ void FitNewWindowToItsDpi(const WindowRow& row) {
     TakeLayoutDpi(row, {0, 0}, SWP_NOMOVE);
 }
 
-void OnMainDpiChanged(UINT dpi, const RECT* suggested) {
+bool IsPlausibleDpiChange(UINT dpi, const RECT* suggested) {
     // The system's own message always carries a rectangle and a DPI a monitor
     // can have (half to ten times 96); one that another program made may not.
-    if (suggested == nullptr || dpi - kDefaultDpi / 2u > kDefaultDpi * 10u - kDefaultDpi / 2u) {
+    return suggested != nullptr && dpi - kDefaultDpi / 2u <= kDefaultDpi * 10u - kDefaultDpi / 2u;
+}
+
+void OnMainDpiChanged(UINT dpi, const RECT* suggested) {
+    if (!IsPlausibleDpiChange(dpi, suggested)) {
         return;
     }
     g_window.dpi = dpi;
@@ -135,7 +139,7 @@ void SetWindowIcons() {
     // title bar, the large one for Alt+Tab and the taskbar.
     for (int which = ICON_SMALL; which <= ICON_BIG; ++which) {
         UniqueIcon made(LoadProgramIcon(
-            MetricForDpi(which == ICON_BIG ? SM_CXICON : SM_CXSMICON, g_window.dpi)));
+            MetricForDpi(which == ICON_BIG ? SM_CXICON : SM_CXSMICON, LayoutDpi())));
         SendMessageW(g_window.hwnd, WM_SETICON, which, reinterpret_cast<LPARAM>(made.get()));
         g_window.icons[which] = static_cast<UniqueIcon&&>(made);
     }

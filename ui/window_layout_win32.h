@@ -21,6 +21,9 @@ void FitNewWindowToItsDpi(const WindowRow& row);
 // (null in a message made by hand: ignored). The window goes to its top-left
 // corner, on the screen, sized by its client area.
 void OnMainDpiChanged(UINT dpi, const RECT* suggested);
+// A WM_DPICHANGED as the system sends it; one made by hand may lack the
+// rectangle or carry a DPI no monitor has.
+bool IsPlausibleDpiChange(UINT dpi, const RECT* suggested);
 // The program icons at the sizes the system asks for the window's DPI.
 void SetWindowIcons();
 

@@ -23,7 +23,8 @@ struct ControlState {
     UniqueIcon picture;
     UniqueBrush background; // the picture box's
     bool hot = false;
-    LPARAM lastMouse = -1; // the position of the last mouse message
+    bool hasMouse = false; // a mouse message has come, at lastMouse
+    LPARAM lastMouse = 0;
 };
 
 struct WindowLayerState {
@@ -32,13 +33,16 @@ struct WindowLayerState {
     ControlState controls[kMaxControls];
     int controlCount = 0;
     HWND lastFocus = nullptr;
-    bool showInTaskbar = true;
+    bool showInTaskbar = false; // set from the definition at creation
     bool silent = false; // no events: the fatal end is under way
     bool loopEntered = false;
     bool escQuiet = false;  // Esc presses do not close the tool (BeginEscQuiet)
     DWORD escQuietFrom = 0; // the time of the last Esc message in the quiet
     UniqueIcon icons[2];    // ICON_SMALL, ICON_BIG, at the window's DPI
-    UINT dpi = 96;   // the window's, as the system gives it to this per-monitor aware program
+    // The window's, as the system gives it to this per-monitor aware program; 0
+    // until the window is placed. Every member starts as zero, so that the state
+    // takes no room in the executable's initialised data.
+    UINT dpi = 0;
     UniqueFont font; // the text's at that DPI; empty: the stock font is that size already
 };
 

@@ -232,6 +232,12 @@ TEST_F(KeyDialogTest, ItsFontOutlivesTheToolsScaleChangeAndItLaysItselfOutAtItsO
                          reinterpret_cast<LPARAM>(&at));
             Note(script, LayoutOf(dialog));
         }
+        // Made by hand: no rectangle, or a DPI no monitor has. Nothing changes.
+        RECT at;
+        GetWindowRect(dialog, &at);
+        SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(144, 144), 0);
+        SendMessageW(dialog, WM_DPICHANGED, 0, reinterpret_cast<LPARAM>(&at));
+        Note(script, LayoutOf(dialog));
         SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     g_window.dpi = 96;
@@ -239,7 +245,8 @@ TEST_F(KeyDialogTest, ItsFontOutlivesTheToolsScaleChangeAndItLaysItselfOutAtItsO
     EXPECT_EQ(found,
               (std::vector<std::string>{"font after the tool's change: alive", ExpectedLayout(144),
                                         ExpectedLayout(120), ExpectedLayout(144),
-                                        ExpectedLayout(192), ExpectedLayout(96)}));
+                                        ExpectedLayout(192), ExpectedLayout(96),
+                                        ExpectedLayout(96)}));
 }
 
 BOOL CALLBACK CollectKeyDialog(HWND hwnd, LPARAM list) {
