@@ -36,7 +36,6 @@ void FreeBlock(void* block);
 // Runtime error codes the program's own code can raise.
 enum RuntimeErrorCode : int32_t {
     kErrorIndexOutOfRange = 1,
-    kErrorCallingConvention = 6,
     kErrorOutOfMemory = 7,
     kErrorWindowCreation = 8,
     kErrorRuntimeStart = 9,

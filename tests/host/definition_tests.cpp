@@ -126,7 +126,7 @@ TEST(WindowDefinition, EventBindings) {
         EXPECT_EQ(b->mouse, e.mouse);
         EXPECT_EQ(b->feedback, e.feedback);
     }
-    EXPECT_EQ(FindBinding(d, kWindowRecordId, EventKind::Moved), nullptr);
+    EXPECT_EQ(FindBinding(d, kWindowRecordId, EventKind::LeftButtonDown), nullptr);
     EXPECT_EQ(FindBinding(d, kEditBox1, EventKind::Clicked), nullptr);
 }
 

@@ -153,8 +153,8 @@ bool SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, i
 
 void SysYieldToOtherThreads() {}
 
-void SysAllowForeground(WindowHandle window, uint32_t) {
-    System().log.push_back("AllowForeground " + std::to_string(window));
+void SysAllowForeground(uint32_t process) {
+    System().log.push_back("AllowForeground " + std::to_string(process));
 }
 
 // The fake's parents have no frame: client area and window coincide.
@@ -440,6 +440,7 @@ bool SysReadFrame(WindowHandle window, WindowFrame* frame) {
     if (it == System().windows.end()) {
         return false;
     }
+    System().framed = window;
     const FakeWindow& w = it->second;
     frame->window = {w.left, w.top, w.right, w.bottom};
     const bool samePixels = w.physical.right <= w.physical.left;
@@ -449,7 +450,9 @@ bool SysReadFrame(WindowHandle window, WindowFrame* frame) {
     return true;
 }
 
-bool SysShowOutline(WindowHandle around, const TargetRectangle& at) {
+bool SysShowOutline(const TargetRectangle& at) {
+    // Drawn on the rectangle of the frame read last: the window it is around.
+    const WindowHandle around = System().framed;
     if (around != System().outlined) {
         System().log.push_back("Outline " + std::to_string(around));
     }

@@ -42,6 +42,7 @@ struct HostSystem {
     WindowHandle underPointer = 0;
     WindowHandle foreground = 0; // the window the user works in
     WindowHandle outlined = 0;   // the window the pick's outline is around
+    WindowHandle framed = 0;     // the window whose frame was read last
     TargetRectangle outlineAt{0, 0, 0, 0};
     int32_t mouseX = 0, mouseY = 0;
     WindowHandle capture = 0;

@@ -90,14 +90,16 @@ TEST_F(RefusalTest, F2LetsATopLevelTargetTakeTheForeground) {
         WindowHandle target;
         bool allowed;
     } cases[] = {{kMain, true}, {kChild, false}};
+    constexpr uint32_t kTargetProcess = 4242;
     for (const auto& c : cases) {
+        System().windows[c.target].process = kTargetProcess;
         Pick(c.target);
         HideTarget();
         System().log.clear();
         ShowTarget();
         const auto& log = System().log;
         const auto allow =
-            std::find(log.begin(), log.end(), "AllowForeground " + std::to_string(c.target));
+            std::find(log.begin(), log.end(), "AllowForeground " + std::to_string(kTargetProcess));
         const auto show = std::find_if(log.begin(), log.end(), [&](const std::string& line) {
             return line.rfind("SetWindowPos " + std::to_string(c.target), 0) == 0;
         });
