@@ -114,6 +114,5 @@ struct WindowDefinition {
 const WindowDefinition* FindWindowDefinition(int32_t windowId);
 
 const MenuItemRow* FindMenuItem(const WindowDefinition& definition, uint16_t command);
-const ControlRow* FindControlRow(const WindowDefinition& definition, int32_t recordId);
 const EventBinding* FindBinding(const WindowDefinition& definition, int32_t recordId,
                                 EventKind event);

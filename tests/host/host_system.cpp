@@ -325,8 +325,9 @@ bool SysStoreKeys(const ChosenKey keys[kActionCount]) {
     return true;
 }
 
-void SysChooseKeys(const ChosenKey*) {
+void SysChooseKeys(const ChosenKey* inUse) {
     ++System().chooseKeysCalls;
+    std::copy(inUse, inUse + kActionCount, System().dialogKeys);
     if (System().onChooseKeys != nullptr) {
         System().onChooseKeys();
     }
@@ -349,10 +350,6 @@ bool SysMarkHiddenProcess(WindowHandle window) {
 }
 
 void SysMarkHiddenStart(WindowHandle) {}
-
-bool SysMarkHidden(WindowHandle window) {
-    return SysMarkHiddenProcess(window);
-}
 
 void SysMarkSeenHidden(WindowHandle window, bool seen) {
     auto it = System().windows.find(window);

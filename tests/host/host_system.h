@@ -67,7 +67,8 @@ struct HostSystem {
     int storeCalls = 0;
     bool storeFails = false; // the system refuses to write or remove them
     int chooseKeysCalls = 0;
-    void (*onChooseKeys)() = nullptr; // what happens while the dialog is open
+    ChosenKey dialogKeys[kActionCount] = {}; // the keys the dialog opened with
+    void (*onChooseKeys)() = nullptr;        // what happens while the dialog is open
     std::vector<int32_t> typedIntoDialog;
     WatchLook watching = nullptr; // runs now and then while set
 };

@@ -60,7 +60,7 @@ TEST_F(RefusalTest, ARefusedHideLeavesNothingBehindAndSaysWhy) {
         EXPECT_EQ(Logged("MessageBox 这个窗口属于以管理员身份运行的程序"), 1) << c.how;
         EXPECT_FALSE(System().windows[c.refusing].marked) << c.how;
         EXPECT_FALSE(IsRememberedHidden(c.refusing)) << c.how;
-        EXPECT_EQ(RememberedHiddenCount(), c.mainHidden ? 1 : 0) << c.how;
+        EXPECT_EQ(RememberedHidden(), c.mainHidden ? 1 : 0) << c.how;
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(RefusalTest, TheSessionsQuestionShowsEveryHiddenWindow) {
         EXPECT_TRUE(Visible(w)) << w;
         EXPECT_FALSE(System().windows[w].marked) << w;
     }
-    EXPECT_EQ(RememberedHiddenCount(), 0);
+    EXPECT_EQ(RememberedHidden(), 0);
     EXPECT_FALSE(Greyed());
     HideTarget(); // the session went on: F1 works as before
     EXPECT_FALSE(Visible(kMain));

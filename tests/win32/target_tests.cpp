@@ -188,7 +188,7 @@ TEST_F(PickTest, AFailedMarkOrHideLeavesATrace) {
     for (const auto& c : cases) {
         const WindowHandle window = WindowHandleOf(c.target);
         Recorded().clear();
-        SysMarkHidden(window);
+        MarkHidden(window);
         SysSetWindowPos(window, 0, 40, 40, 200, 120, kSwpHideWindow | kSwpAsyncWindowPos);
         EXPECT_EQ(FailedCallTraces(), c.traces) << c.name;
         SysSetWindowPos(window, 0, 40, 40, 200, 120, kSwpShowWindow | kSwpAsyncWindowPos);
@@ -228,6 +228,7 @@ TEST_F(PickTest, OnlyThePickedWindowIsActedOn) {
 
     auto gone = std::make_unique<ThreadWindow>(L"gone", RECT{40, 200, 240, 320});
     ASSERT_TRUE(PickThroughHandlers(gone->hwnd()));
+    const WindowHandle goneHandle = WindowHandleOf(gone->hwnd());
     gone.reset(); // its program closes it
     Recorded().clear();
     g_boxSaid.clear();
@@ -235,7 +236,7 @@ TEST_F(PickTest, OnlyThePickedWindowIsActedOn) {
     HideTarget();
     EXPECT_EQ(g_boxSaid, L"选中的窗口已经关闭，请重新选取窗口。");
     EXPECT_EQ(FailedCallTraces(), std::vector<std::string>()) << "nothing was asked of it";
-    EXPECT_EQ(RememberedHiddenCount(), 0);
+    EXPECT_FALSE(IsRememberedHidden(goneHandle));
     ShowTarget();
 }
 

@@ -206,6 +206,20 @@ INPUT MouseAt(int x, int y, DWORD flags) {
     return in;
 }
 
+void MarkHidden(WindowHandle window) {
+    if (SysMarkHiddenProcess(window)) {
+        SysMarkHiddenStart(window);
+    }
+}
+
+bool RunIdleWork(DWORD milliseconds) {
+    const DWORD began = GetTickCount();
+    while (IdleWorkPending() && GetTickCount() - began < milliseconds) {
+        RunIdleStep();
+    }
+    return !IdleWorkPending();
+}
+
 bool PickThroughHandlers(HWND window) {
     RECT r;
     if (!GetWindowRect(window, &r)) {
