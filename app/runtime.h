@@ -47,8 +47,9 @@ enum RuntimeErrorCode : int32_t {
 
 // Test hook: told of every raised event, of the exit callback's run, of a
 // system call that failed where a window was at risk, and of each window the
-// start shows again for a run that ended ("restore", from the thread of the
-// start's walk, with the window's handle as a). The program sets none.
+// start shows again for a run that ended ("restore", from a step of the start's
+// walk in the message loop's idle time, with the window's handle as a). The
+// program sets none.
 using RuntimeObserver = void (*)(const char* what, int32_t recordId, int32_t a, int32_t b);
 void SetRuntimeObserver(RuntimeObserver observer);
 void NotifyRuntimeObserver(const char* what, int32_t recordId, int32_t a, int32_t b);
