@@ -16,9 +16,10 @@ void SetExitCallback(Subroutine callback);
 // Creates the window of that id with its controls; a failure is fatal.
 void LoadWindow(int32_t windowId);
 void RunMessageLoop();
-// Takes the waiting messages and dispatches each, until the queue is empty or
-// the next is the quit request.
-void ProcessPendingEvents();
+// Runs `call` from the message loop once the messages waiting now, input and
+// paints included, have had their handlers: never inside another handler. One
+// call waits at a time; a later one takes its place.
+void RunAfterPendingEvents(Subroutine call);
 
 // The runtime's message box: no owner, one OK button, task-modal; UTF-8 texts.
 void ShowMessageBox(const char* text, const char* caption);

@@ -236,11 +236,13 @@ void SysCursorPos(int32_t* x, int32_t* y) {
     *y = System().mouseY;
 }
 
-void ProcessPendingEvents() {
-    System().log.push_back("ProcessPendingEvents");
+// The loop takes what the queue held, then the call.
+void RunAfterPendingEvents(Subroutine call) {
     if (System().onPendingEvents != nullptr) {
         System().onPendingEvents();
     }
+    System().log.push_back("AfterPendingEvents");
+    call();
 }
 
 void ShowMessageBox(const char* text, const char* caption) {

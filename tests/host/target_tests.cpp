@@ -100,9 +100,9 @@ TEST_F(TargetTest, ThePickMovesThroughItsStates) {
     EXPECT_EQ(PickActive, 1);
     EXPECT_EQ(Value(kPropPicture), EmptyPicture);
     EXPECT_EQ(Value(kPropMousePointer), CrossHairCursor);
-    // Pending events are processed before the capture is taken.
+    // The capture is taken after the pending events, not inside the press.
     const auto& log = System().log;
-    const auto pending = std::find(log.begin(), log.end(), "ProcessPendingEvents");
+    const auto pending = std::find(log.begin(), log.end(), "AfterPendingEvents");
     const auto capture = std::find(log.begin(), log.end(), "SetCapture");
     EXPECT_TRUE(pending < capture && capture != log.end());
     EXPECT_EQ(System().capture, static_cast<WindowHandle>(kPictureBox1 & 0xFFFF));

@@ -108,7 +108,8 @@ TEST_F(PickTest, TakingTheCaptureAwayEndsThePick) {
     HWND box = Control(kChildPictureBox1);
     SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(PickActive, 1);
-    EXPECT_EQ(GetCapture(), box);
+    // Taken from the message loop once the press's handler has returned.
+    EXPECT_WITHIN(3000, GetCapture() == box);
     // Another window takes the capture, as a menu or a message box would.
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
                                  nullptr, nullptr, nullptr, nullptr);
@@ -141,7 +142,7 @@ TEST_F(PickTest, LeavingTheForegroundOrEscEndsThePick) {
     for (const auto& e : ends) {
         StoreText(&Element<Text>(TargetHandleText, 1), MakeText("12345", 5));
         SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-        ASSERT_EQ(GetCapture(), box) << e.how;
+        ASSERT_TRUE(WaitFor([&] { return GetCapture() == box; }, 3000)) << e.how;
         e.end(MainWindow(), box);
         EXPECT_EQ(PickActive, 0) << e.how;
         EXPECT_EQ(GetCapture(), nullptr) << e.how;

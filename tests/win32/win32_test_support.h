@@ -65,6 +65,9 @@ class TestWindows {
     std::vector<HWND> made_;
 };
 
+// Takes the waiting messages and dispatches each as the message loop does,
+// until the queue is empty or the next is the quit request.
+void ProcessPendingEvents();
 // A window property's value as a number, 0 when the window has none.
 DWORD Prop(HWND hwnd, const wchar_t* name);
 // The hidden mark F1 sets around its hide, both halves at once; none is left
