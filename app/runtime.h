@@ -16,9 +16,10 @@ void SetExitCallback(Subroutine callback);
 // Creates the window of that id with its controls; a failure is fatal.
 void LoadWindow(int32_t windowId);
 void RunMessageLoop();
-// Takes the waiting messages and dispatches each, until the queue is empty or
-// the next is the quit request.
-void ProcessPendingEvents();
+// Runs `call` from the message loop once the messages waiting now, input and
+// paints included, have had their handlers: never inside another handler. One
+// call waits at a time; a later one takes its place.
+void RunAfterPendingEvents(Subroutine call);
 
 // The runtime's message box: no owner, one OK button, task-modal; UTF-8 texts.
 void ShowMessageBox(const char* text, const char* caption);
@@ -36,7 +37,6 @@ void FreeBlock(void* block);
 // Runtime error codes the program's own code can raise.
 enum RuntimeErrorCode : int32_t {
     kErrorIndexOutOfRange = 1,
-    kErrorCallingConvention = 6,
     kErrorOutOfMemory = 7,
     kErrorWindowCreation = 8,
     kErrorRuntimeStart = 9,
@@ -48,8 +48,9 @@ enum RuntimeErrorCode : int32_t {
 
 // Test hook: told of every raised event, of the exit callback's run, of a
 // system call that failed where a window was at risk, and of each window the
-// start shows again for a run that ended ("restore", from the thread of the
-// start's walk, with the window's handle as a). The program sets none.
+// start shows again for a run that ended ("restore", from a step of the start's
+// walk in the message loop's idle time, with the window's handle as a). The
+// program sets none.
 using RuntimeObserver = void (*)(const char* what, int32_t recordId, int32_t a, int32_t b);
 void SetRuntimeObserver(RuntimeObserver observer);
 void NotifyRuntimeObserver(const char* what, int32_t recordId, int32_t a, int32_t b);

@@ -34,8 +34,6 @@ const wchar_t* ErrorText(int32_t code) {
     switch (code) {
     case kErrorIndexOutOfRange:
         return L"数组下标超出范围";
-    case kErrorCallingConvention:
-        return L"调用系统函数后堆栈不平衡";
     case kErrorOutOfMemory:
         return L"内存不足";
     case kErrorWindowCreation:

@@ -10,7 +10,3 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
 
 // Lets the key of that id go (ids of failed registrations, 0, are ignored).
 void UnregisterSystemHotkey(void* owner, int32_t id);
-
-// True while a key acted on has not yet been seen released (its repeats are
-// ignored until then).
-bool AnyHotkeyHeld();

@@ -87,7 +87,8 @@ void StartWantedReleasePoll() {
 }
 
 void OnHotkey(WPARAM id) {
-    if (static_cast<int32_t>(id) < kFirstHotkeyId || static_cast<int32_t>(id) >= kFirstHotkeyId + g_service.idsTaken) {
+    if (static_cast<int32_t>(id) < kFirstHotkeyId ||
+        static_cast<int32_t>(id) >= kFirstHotkeyId + g_service.idsTaken) {
         return;
     }
     // A held key repeats WM_HOTKEY; only a press after a release acts.
@@ -180,8 +181,4 @@ void UnregisterSystemHotkey(void* owner, int32_t id) {
             return;
         }
     }
-}
-
-bool AnyHotkeyHeld() {
-    return g_service.presses.AnyHeld();
 }

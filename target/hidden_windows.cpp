@@ -127,10 +127,6 @@ bool IsRememberedHidden(WindowHandle window) {
     return IndexOf(window) >= 0;
 }
 
-int32_t RememberedHiddenCount() {
-    return g_count;
-}
-
 bool IsOwnedBy(WindowHandle window, WindowHandle owner) {
     // Owner chains are short; the bound keeps a cycle from hanging the tool.
     for (int depth = 0; depth < 64 && window != 0; ++depth) {

@@ -24,7 +24,6 @@ void RememberHiddenMarked(WindowHandle window, const WindowIdentity& identity, W
 // Called once the window is shown again: its mark goes, whoever set it.
 void ForgetHidden(WindowHandle window);
 bool IsRememberedHidden(WindowHandle window);
-int32_t RememberedHiddenCount();
 // True when `owner` owns `window`, directly or through other owned windows.
 bool IsOwnedBy(WindowHandle window, WindowHandle owner);
 // Shows the remembered windows that the last F1 on `target` hid, and the

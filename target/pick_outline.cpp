@@ -57,7 +57,7 @@ void OutlineWindow(WindowHandle window) {
         TakeAway();
         return;
     }
-    g_around = SysShowOutline(window, OutlineRectangle(frame)) ? window : 0;
+    g_around = SysShowOutline(OutlineRectangle(frame)) ? window : 0;
 }
 
 void ReleaseOutline() {

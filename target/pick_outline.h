@@ -19,7 +19,7 @@ bool SysReadFrame(WindowHandle window, WindowFrame* frame);
 // The outline along the inside edges of `at` (the tool's coordinates), drawn
 // with a window of the tool's own that never takes input or the focus; nothing
 // is drawn on other programs' windows. False when it could not be drawn.
-bool SysShowOutline(WindowHandle around, const TargetRectangle& at);
+bool SysShowOutline(const TargetRectangle& at);
 void SysHideOutline();
 // The outline's windows go, at the end of each drag and with the tool's window.
 void SysReleaseOutline();

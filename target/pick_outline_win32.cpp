@@ -100,7 +100,7 @@ bool SysReadFrame(WindowHandle window, WindowFrame* frame) {
     return true;
 }
 
-bool SysShowOutline(WindowHandle, const TargetRectangle& at) {
+bool SysShowOutline(const TargetRectangle& at) {
     if (!g_outline.edges[0] && !MakeEdges()) {
         return false;
     }

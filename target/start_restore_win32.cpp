@@ -78,14 +78,6 @@ void SysShowWindowsOfEndedRuns() {
     SetIdleWork(WalkStep, StopRestoreWalk);
 }
 
-bool RestoreWalkEnded(DWORD milliseconds) {
-    const DWORD began = GetTickCount();
-    while (IdleWorkPending() && GetTickCount() - began < milliseconds) {
-        RunIdleStep();
-    }
-    return !IdleWorkPending();
-}
-
 void StopRestoreWalk() {
     FreeBlock(g_walk.windows);
     g_walk = Walk();

@@ -4,9 +4,6 @@
 #pragma once
 #include <windows.h>
 
-// Runs the walk's steps here, as the idle loop would, for up to `milliseconds`;
-// true once it has ended, or when none was set.
-bool RestoreWalkEnded(DWORD milliseconds);
 // Ends the walk where it is and lets go of its list; the windows it had not
 // reached keep their marks for the next start. The runtime's shutdown does this.
 void StopRestoreWalk();

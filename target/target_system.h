@@ -36,7 +36,7 @@ void SysYieldToOtherThreads();
 // Lets the process of a top-level window take the foreground, which a window
 // shown from its own thread needs past the system's foreground lock; `process`
 // is its process id, read before.
-void SysAllowForeground(WindowHandle window, uint32_t process);
+void SysAllowForeground(uint32_t process);
 // A child window is placed in its parent's client coordinates, counted from the
 // right in a mirrored (right-to-left) parent: a rectangle read in screen
 // coordinates is turned into those, with `left` and `top` what SetWindowPos

@@ -51,7 +51,7 @@ void SysYieldToOtherThreads() {
     Sleep(1);
 }
 
-void SysAllowForeground(WindowHandle, uint32_t process) {
+void SysAllowForeground(uint32_t process) {
     if (process != 0 && !AllowSetForegroundWindow(process)) {
         TraceFailedCall("AllowSetForegroundWindow", GetLastError());
     }

@@ -10,12 +10,11 @@ constexpr wchar_t kMarkStartProperty[] = L"WindowHider.HiddenBy.Start"; // ms, l
 // Set once the run has seen its hide done, cleared by a new hide: a marked
 // window shown again with it set was shown by its own program.
 constexpr wchar_t kMarkSeenProperty[] = L"WindowHider.HiddenBy.Seen";
-// False, with nothing left of the mark, when the system refuses the properties
-// (a window of a program running as administrator).
-bool SysMarkHidden(WindowHandle window);
-// The same in two halves, around a hide that should come first: the process
+// The mark in two halves, around a hide that should come first: the process
 // before it, which alone already names a run that has ended (no run's start
-// time is 0), and false as above; the start time after it.
+// time is 0), and false, with nothing left of the mark, when the system refuses
+// the property (a window of a program running as administrator); the start
+// time after it.
 bool SysMarkHiddenProcess(WindowHandle window);
 void SysMarkHiddenStart(WindowHandle window);
 void SysMarkSeenHidden(WindowHandle window, bool seen);

@@ -103,14 +103,6 @@ void SysMarkHiddenStart(WindowHandle window) {
     }
 }
 
-bool SysMarkHidden(WindowHandle window) {
-    if (!SysMarkHiddenProcess(window)) {
-        return false;
-    }
-    SysMarkHiddenStart(window);
-    return true;
-}
-
 void SysMarkSeenHidden(WindowHandle window, bool seen) {
     HWND hwnd = Hwnd(window);
     if (!seen) {

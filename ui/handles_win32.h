@@ -77,7 +77,6 @@ inline BOOL WINAPI CloseRegistryKey(HKEY h) {
 
 using UniqueBrush = UniqueHandle<HBRUSH, DeleteBrush>;
 using UniquePen = UniqueHandle<HPEN, DeletePen>;
-using UniqueRegion = UniqueHandle<HRGN, DeleteRegion>;
 using UniqueBitmap = UniqueHandle<HBITMAP, DeleteBitmap>;
 using UniqueFont = UniqueHandle<HFONT, DeleteFont>;
 using UniqueDc = UniqueHandle<HDC, DeleteDC>; // a memory DC of CreateCompatibleDC

@@ -1,13 +1,26 @@
 // The runtime's window operations on Win32: loading the window, the message
-// loop and processing pending events, each message past the keyboard rules.
+// loop, each message past the keyboard rules, and a call after the waiting ones.
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
 #include "ui/window_input_win32.h"
 #include "ui/window_layer_win32.h"
+#include "ui/window_state_win32.h"
 
 #include <windows.h>
 
 namespace {
+
+constexpr UINT_PTR kAfterPendingTimer = 0x5749;
+Subroutine g_afterPending = nullptr;
+
+void CALLBACK RunAfterPending(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    const Subroutine call = g_afterPending;
+    g_afterPending = nullptr;
+    if (call != nullptr) {
+        call();
+    }
+}
 
 void Dispatch(MSG* msg) {
     if (!PreTranslateProgramMessage(msg)) {
@@ -48,15 +61,13 @@ void RunMessageLoop() {
     SetQuitCode(static_cast<int32_t>(msg.wParam));
 }
 
-void ProcessPendingEvents() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (msg.message == WM_QUIT) {
-            return;
-        }
-        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            return;
-        }
-        Dispatch(&msg);
+void RunAfterPendingEvents(Subroutine call) {
+    g_afterPending = call;
+    // The queue gives a timer's message only when nothing else waits, input
+    // and paints included. It goes with the window.
+    if (SetTimer(g_window.hwnd, kAfterPendingTimer, USER_TIMER_MINIMUM, RunAfterPending) == 0) {
+        TraceFailedCall("SetTimer", GetLastError());
+        g_afterPending = nullptr;
+        call();
     }
 }

@@ -98,15 +98,6 @@ const MenuItemRow* FindMenuItem(const WindowDefinition& definition, uint16_t com
     return nullptr;
 }
 
-const ControlRow* FindControlRow(const WindowDefinition& definition, int32_t recordId) {
-    for (int k = 0; k < definition.controlCount; ++k) {
-        if (definition.controls[k].recordId == recordId) {
-            return &definition.controls[k];
-        }
-    }
-    return nullptr;
-}
-
 const EventBinding* FindBinding(const WindowDefinition& definition, int32_t recordId,
                                 EventKind event) {
     for (int k = 0; k < definition.bindingCount; ++k) {

@@ -6,8 +6,6 @@ enum class ControlKind : uint8_t { Label, PictureBox, OwnerDrawButton };
 
 enum class EventKind : uint8_t {
     Created, // the window and its controls exist, before it is first shown
-    Moved,   // raised after Created; nothing is bound to it
-    Resized, // likewise
     WillBeDestroyed,
     Clicked,
     Feedback,       // the label's message 0x8075: (wParam, lParam)
@@ -116,6 +114,5 @@ struct WindowDefinition {
 const WindowDefinition* FindWindowDefinition(int32_t windowId);
 
 const MenuItemRow* FindMenuItem(const WindowDefinition& definition, uint16_t command);
-const ControlRow* FindControlRow(const WindowDefinition& definition, int32_t recordId);
 const EventBinding* FindBinding(const WindowDefinition& definition, int32_t recordId,
                                 EventKind event);

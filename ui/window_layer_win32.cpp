@@ -140,8 +140,6 @@ bool CreateMainWindow(const WindowDefinition& definition) {
     }
 
     RaisePlainEvent(w.recordId, EventKind::Created);
-    RaisePlainEvent(w.recordId, EventKind::Moved);
-    RaisePlainEvent(w.recordId, EventKind::Resized);
     // A created handler may have ended the window already.
     if (g_window.hwnd != nullptr && w.visible) {
         ShowWindow(g_window.hwnd, SW_SHOW);

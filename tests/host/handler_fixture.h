@@ -39,6 +39,14 @@ class HandlerTest : public ::testing::Test {
         return System().properties[{record, number}];
     }
     static bool Visible(WindowHandle w) { return System().windows[w].visible; }
+    // How many of the fake's windows the tool remembers as hidden by it.
+    static int32_t RememberedHidden() {
+        int32_t count = 0;
+        for (const auto& w : System().windows) {
+            count += IsRememberedHidden(w.first) ? 1 : 0;
+        }
+        return count;
+    }
     static bool Logged(const std::string& line) {
         const auto& log = System().log;
         return std::find(log.begin(), log.end(), line) != log.end();

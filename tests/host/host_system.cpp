@@ -153,8 +153,8 @@ bool SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, i
 
 void SysYieldToOtherThreads() {}
 
-void SysAllowForeground(WindowHandle window, uint32_t) {
-    System().log.push_back("AllowForeground " + std::to_string(window));
+void SysAllowForeground(uint32_t process) {
+    System().log.push_back("AllowForeground " + std::to_string(process));
 }
 
 // The fake's parents have no frame: client area and window coincide.
@@ -236,11 +236,13 @@ void SysCursorPos(int32_t* x, int32_t* y) {
     *y = System().mouseY;
 }
 
-void ProcessPendingEvents() {
-    System().log.push_back("ProcessPendingEvents");
+// The loop takes what the queue held, then the call.
+void RunAfterPendingEvents(Subroutine call) {
     if (System().onPendingEvents != nullptr) {
         System().onPendingEvents();
     }
+    System().log.push_back("AfterPendingEvents");
+    call();
 }
 
 void ShowMessageBox(const char* text, const char* caption) {
@@ -325,8 +327,9 @@ bool SysStoreKeys(const ChosenKey keys[kActionCount]) {
     return true;
 }
 
-void SysChooseKeys(const ChosenKey*) {
+void SysChooseKeys(const ChosenKey* inUse) {
     ++System().chooseKeysCalls;
+    std::copy(inUse, inUse + kActionCount, System().dialogKeys);
     if (System().onChooseKeys != nullptr) {
         System().onChooseKeys();
     }
@@ -349,10 +352,6 @@ bool SysMarkHiddenProcess(WindowHandle window) {
 }
 
 void SysMarkHiddenStart(WindowHandle) {}
-
-bool SysMarkHidden(WindowHandle window) {
-    return SysMarkHiddenProcess(window);
-}
 
 void SysMarkSeenHidden(WindowHandle window, bool seen) {
     auto it = System().windows.find(window);
@@ -440,6 +439,7 @@ bool SysReadFrame(WindowHandle window, WindowFrame* frame) {
     if (it == System().windows.end()) {
         return false;
     }
+    System().framed = window;
     const FakeWindow& w = it->second;
     frame->window = {w.left, w.top, w.right, w.bottom};
     const bool samePixels = w.physical.right <= w.physical.left;
@@ -449,7 +449,9 @@ bool SysReadFrame(WindowHandle window, WindowFrame* frame) {
     return true;
 }
 
-bool SysShowOutline(WindowHandle around, const TargetRectangle& at) {
+bool SysShowOutline(const TargetRectangle& at) {
+    // Drawn on the rectangle of the frame read last: the window it is around.
+    const WindowHandle around = System().framed;
     if (around != System().outlined) {
         System().log.push_back("Outline " + std::to_string(around));
     }

@@ -42,6 +42,7 @@ struct HostSystem {
     WindowHandle underPointer = 0;
     WindowHandle foreground = 0; // the window the user works in
     WindowHandle outlined = 0;   // the window the pick's outline is around
+    WindowHandle framed = 0;     // the window whose frame was read last
     TargetRectangle outlineAt{0, 0, 0, 0};
     int32_t mouseX = 0, mouseY = 0;
     WindowHandle capture = 0;
@@ -66,7 +67,8 @@ struct HostSystem {
     int storeCalls = 0;
     bool storeFails = false; // the system refuses to write or remove them
     int chooseKeysCalls = 0;
-    void (*onChooseKeys)() = nullptr; // what happens while the dialog is open
+    ChosenKey dialogKeys[kActionCount] = {}; // the keys the dialog opened with
+    void (*onChooseKeys)() = nullptr;        // what happens while the dialog is open
     std::vector<int32_t> typedIntoDialog;
     WatchLook watching = nullptr; // runs now and then while set
 };

@@ -2,6 +2,7 @@
 #include "hotkeys/key_presses.h"
 #include "tests/host/handler_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -108,7 +109,11 @@ TEST_F(HotkeyTest, AButtonWhoseKeyAnotherProgramHoldsSaysSo) {
             const std::string& written = System().captions[buttons[k]];
             EXPECT_EQ(written, c.captions[k]) << c.name << ", button " << k + 1;
             // The key is the tool's: the button looks as the window was made.
-            const std::string made = Utf8(FindControlRow(definition, buttons[k])->caption);
+            const ControlRow* row =
+                std::find_if(definition.controls, definition.controls + definition.controlCount,
+                             [&](const ControlRow& r) { return r.recordId == buttons[k]; });
+            ASSERT_NE(row, definition.controls + definition.controlCount);
+            const std::string made = Utf8(row->caption);
             EXPECT_EQ(Ids()[k] != 0, written == made)
                 << c.name << ", button " << k + 1 << " says " << written << ", made with " << made;
         }

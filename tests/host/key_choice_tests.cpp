@@ -387,9 +387,10 @@ TEST_F(ChosenKeysTest, ARefusedOrHeldChoiceLeavesEveryOldKeyWorking) {
         EXPECT_EQ(Ids(), (std::vector<int32_t>{33001, 33002, 33003})) << c.name;
         EXPECT_TRUE(System().captions.empty()) << c.name << ": the buttons say what they said";
         EXPECT_EQ(System().storeCalls, 0) << c.name;
-        const ChosenKey* inUse = KeysInUse();
+        OnChooseKeys();
+        const ChosenKey* inUse = System().dialogKeys;
         EXPECT_TRUE(SameKey(inUse[0], kF1) && SameKey(inUse[1], kF2) && SameKey(inUse[2], kF3))
-            << c.name;
+            << c.name << ": the dialog opens with the keys in use";
     }
     // F1 still hides.
     System().log.clear();
@@ -422,7 +423,8 @@ TEST_F(ChosenKeysTest, KeysTheSystemWouldNotKeepAreSaidAndStillApply) {
     EXPECT_EQ(System().storeCalls, 1);
     EXPECT_EQ(Ids(), (std::vector<int32_t>{33004, 33002, 33003}));
     EXPECT_EQ(Captions()[0], "Ctrl+Alt+H\r\n隐藏窗口");
-    EXPECT_TRUE(SameKey(KeysInUse()[0], kCtrlAltH));
+    OnChooseKeys();
+    EXPECT_TRUE(SameKey(System().dialogKeys[0], kCtrlAltH));
     // OK again: nothing to register, the store is tried again and now works.
     System().storeFails = false;
     System().hotkeyCalls.clear();

@@ -171,7 +171,7 @@ TEST_F(MeantWindowTest, AWindowThatIsGoneIsForgottenByTheWatch) {
     HideTarget();
     System().windows.erase(kA);
     RunWatch();
-    EXPECT_EQ(RememberedHiddenCount(), 0);
+    EXPECT_FALSE(IsRememberedHidden(kA));
     EXPECT_EQ(System().watching, nullptr);
 }
 

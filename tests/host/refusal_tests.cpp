@@ -60,7 +60,7 @@ TEST_F(RefusalTest, ARefusedHideLeavesNothingBehindAndSaysWhy) {
         EXPECT_EQ(Logged("MessageBox 这个窗口属于以管理员身份运行的程序"), 1) << c.how;
         EXPECT_FALSE(System().windows[c.refusing].marked) << c.how;
         EXPECT_FALSE(IsRememberedHidden(c.refusing)) << c.how;
-        EXPECT_EQ(RememberedHiddenCount(), c.mainHidden ? 1 : 0) << c.how;
+        EXPECT_EQ(RememberedHidden(), c.mainHidden ? 1 : 0) << c.how;
     }
 }
 
@@ -90,14 +90,16 @@ TEST_F(RefusalTest, F2LetsATopLevelTargetTakeTheForeground) {
         WindowHandle target;
         bool allowed;
     } cases[] = {{kMain, true}, {kChild, false}};
+    constexpr uint32_t kTargetProcess = 4242;
     for (const auto& c : cases) {
+        System().windows[c.target].process = kTargetProcess;
         Pick(c.target);
         HideTarget();
         System().log.clear();
         ShowTarget();
         const auto& log = System().log;
         const auto allow =
-            std::find(log.begin(), log.end(), "AllowForeground " + std::to_string(c.target));
+            std::find(log.begin(), log.end(), "AllowForeground " + std::to_string(kTargetProcess));
         const auto show = std::find_if(log.begin(), log.end(), [&](const std::string& line) {
             return line.rfind("SetWindowPos " + std::to_string(c.target), 0) == 0;
         });
@@ -121,7 +123,7 @@ TEST_F(RefusalTest, TheSessionsQuestionShowsEveryHiddenWindow) {
         EXPECT_TRUE(Visible(w)) << w;
         EXPECT_FALSE(System().windows[w].marked) << w;
     }
-    EXPECT_EQ(RememberedHiddenCount(), 0);
+    EXPECT_EQ(RememberedHidden(), 0);
     EXPECT_FALSE(Greyed());
     HideTarget(); // the session went on: F1 works as before
     EXPECT_FALSE(Visible(kMain));

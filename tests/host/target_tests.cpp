@@ -100,9 +100,9 @@ TEST_F(TargetTest, ThePickMovesThroughItsStates) {
     EXPECT_EQ(PickActive, 1);
     EXPECT_EQ(Value(kPropPicture), EmptyPicture);
     EXPECT_EQ(Value(kPropMousePointer), CrossHairCursor);
-    // Pending events are processed before the capture is taken.
+    // The capture is taken after the pending events, not inside the press.
     const auto& log = System().log;
-    const auto pending = std::find(log.begin(), log.end(), "ProcessPendingEvents");
+    const auto pending = std::find(log.begin(), log.end(), "AfterPendingEvents");
     const auto capture = std::find(log.begin(), log.end(), "SetCapture");
     EXPECT_TRUE(pending < capture && capture != log.end());
     EXPECT_EQ(System().capture, static_cast<WindowHandle>(kPictureBox1 & 0xFFFF));
@@ -276,7 +276,7 @@ TEST_F(TargetTest, ClosingShowsEveryWindowTheToolHid) {
     HideTarget();
     Pick(kB); // a new pick while A is hidden
     HideTarget();
-    EXPECT_EQ(RememberedHiddenCount(), 2);
+    EXPECT_EQ(RememberedHidden(), 2);
     OnMainWindowClosing();
     EXPECT_TRUE(Visible(kA));
     EXPECT_TRUE(Visible(kB));
@@ -284,7 +284,7 @@ TEST_F(TargetTest, ClosingShowsEveryWindowTheToolHid) {
     EXPECT_FALSE(System().windows[kB].marked);
     EXPECT_EQ(System().windows[kA].left, 100);
     EXPECT_EQ(System().windows[kA].right, 400);
-    EXPECT_EQ(RememberedHiddenCount(), 0);
+    EXPECT_EQ(RememberedHidden(), 0);
 }
 
 TEST_F(TargetTest, WindowsShownAgainOrGoneAreLeftAlone) {
@@ -300,7 +300,7 @@ TEST_F(TargetTest, WindowsShownAgainOrGoneAreLeftAlone) {
     OnMainWindowClosing();
     EXPECT_FALSE(
         Logged("SetWindowPos 131104 after 0 10,20 20x20 SWP_SHOWWINDOW|SWP_ASYNCWINDOWPOS"));
-    EXPECT_EQ(RememberedHiddenCount(), 0);
+    EXPECT_FALSE(IsRememberedHidden(kB));
 }
 
 TEST_F(TargetTest, TheEmergencyCallbackShowsTheHiddenWindows) {
@@ -711,7 +711,7 @@ TEST_F(OwnedPopupTest, ThePopupsOfTheTargetGoAndComeBackWithIt) {
         }
         EXPECT_EQ(System().windows[kPalette].left, 420) << c.how << ": shown in place";
         EXPECT_FALSE(Visible(kHiddenPopup)) << c.how << ": the hidden popup stays hidden";
-        EXPECT_EQ(RememberedHiddenCount(), 0) << c.how;
+        EXPECT_EQ(RememberedHidden(), 0) << c.how;
     }
 }
 
@@ -787,14 +787,14 @@ TEST_F(OwnedPopupTest, WhatTheTargetOwnsGoesWithItWhoeverOwnsIt) {
             EXPECT_TRUE(Visible(w)) << w << " left on screen";
         }
         EXPECT_EQ(Visible(kApp), c.appVisible) << "the application window stays as it was";
-        EXPECT_EQ(RememberedHiddenCount(), static_cast<int32_t>(c.hidden.size()));
+        EXPECT_EQ(RememberedHidden(), static_cast<int32_t>(c.hidden.size()));
         ShowTarget();
         for (WindowHandle w : c.hidden) {
             EXPECT_TRUE(Visible(w)) << w << " shown";
             EXPECT_FALSE(System().windows[w].marked) << w << " unmarked";
         }
         EXPECT_EQ(Visible(kApp), c.appVisible);
-        EXPECT_EQ(RememberedHiddenCount(), 0);
+        EXPECT_EQ(RememberedHidden(), 0);
     }
 }
 
@@ -816,7 +816,7 @@ TEST_F(OwnedPopupTest, FortyPopupsAllGoAndComeBack) {
             hidden += Visible(kFirst + static_cast<WindowHandle>(k)) ? 0 : 1;
         }
         EXPECT_EQ(hidden, kPopups) << "popups hidden";
-        EXPECT_EQ(RememberedHiddenCount(), kPopups + 3) << "with A, the dialog and the palette";
+        EXPECT_EQ(RememberedHidden(), kPopups + 3) << "with A, the dialog and the palette";
         c.show();
         int shown = 0;
         for (int k = 0; k < kPopups; ++k) {
@@ -889,7 +889,7 @@ TEST_F(OwnedPopupTest, APopupHiddenOnItsOwnStaysHiddenAfterItsOwnersF2) {
         Pick(kDialog);
         ShowTarget();
         EXPECT_TRUE(Visible(kDialog) && Visible(kPalette)) << "shown by its own F2";
-        EXPECT_EQ(RememberedHiddenCount(), 0);
+        EXPECT_EQ(RememberedHidden(), 0);
     }
 }
 

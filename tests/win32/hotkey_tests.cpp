@@ -4,7 +4,6 @@
 
 #include "app/dim_array.h"
 #include "app/globals.h"
-#include "hotkeys/hotkey_service.h"
 #include "ui/window_api.h"
 #include "ui/window_definition.h"
 
@@ -33,12 +32,19 @@ TEST_F(HotkeyServiceTest, IdsFollowEachOtherAndEachPressReachesTheLabelFirst) {
         {"below the first id", 33000, false, true},
     };
     for (const auto& c : cases) {
-        // A separate press: the service has seen the key up since the last one.
-        EXPECT_WITHIN(3000, !AnyHotkeyHeld());
         Recorded().clear();
         // Sent, not posted: the action must be done when the message returns.
-        SendMessageW(MainWindow(), WM_HOTKEY, c.id, 0);
-        EXPECT_EQ(!RecordedLines("feedback").empty(), c.feedback) << c.name;
+        const auto press = [&] {
+            SendMessageW(MainWindow(), WM_HOTKEY, c.id, 0);
+            return !RecordedLines("feedback").empty();
+        };
+        if (c.feedback) {
+            // Until the service has seen the key up a press is its repeat and
+            // does nothing: pressed again until it acts.
+            EXPECT_TRUE(WaitFor(press, 3000)) << c.name;
+        } else {
+            EXPECT_FALSE(press()) << c.name;
+        }
         EXPECT_EQ(IsWindowVisible(MainWindow()) != 0, c.visibleAfter) << c.name;
     }
 }

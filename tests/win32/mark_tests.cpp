@@ -106,7 +106,7 @@ class MarkTest : public ::testing::Test {
 
 TEST_F(MarkTest, AMarkNamesThisRunAndGoesWithTheShow) {
     HWND w = HiddenWindow();
-    SysMarkHidden(WindowHandleOf(w));
+    MarkHidden(WindowHandleOf(w));
     const DWORD process = Prop(w, kMarkProcess);
     const DWORD start = Prop(w, kMarkStart);
     EXPECT_EQ(process, GetCurrentProcessId()) << "process in the mark: " << process;
@@ -184,7 +184,7 @@ TEST_F(MarkTest, TheStartShowsOnlyTheWindowsOfRunsThatHaveEnded) {
     SysShowWindowsOfEndedRuns();
     // Its steps, as the message loop runs them once the window is up; its shows
     // are requests to this thread, taken while waiting.
-    EXPECT_TRUE(RestoreWalkEnded(30000)) << "the walk has not ended";
+    EXPECT_TRUE(RunIdleWork(30000)) << "the walk has not ended";
     WaitFor([&] {
         for (const auto& c : cases) {
             if (c.shown && (GetWindowLongW(c.window, GWL_STYLE) & WS_VISIBLE) == 0) {

@@ -31,7 +31,7 @@ bool HasVisibleStyle(HWND hwnd) {
 // The mark this process sets, with another start time: a run with this
 // process's id that has ended.
 void MarkAsEndedRun(HWND hwnd) {
-    SysMarkHidden(WindowHandleOf(hwnd));
+    MarkHidden(WindowHandleOf(hwnd));
     const DWORD start = Prop(hwnd, kMarkStartProperty);
     SetPropW(hwnd, kMarkStartProperty, reinterpret_cast<HANDLE>(uintptr_t{start + 1}));
 }
@@ -82,7 +82,7 @@ TEST(StartWalkTest, EveryMarkedWindowAmongManyAndAtAnyDepthIsShownAndUnmarked) {
     }
     SysShowWindowsOfEndedRuns();
     // Its steps, as the message loop runs them once the window is up.
-    EXPECT_TRUE(RestoreWalkEnded(kWalkDeadlineMs)) << "the walk has not ended";
+    EXPECT_TRUE(RunIdleWork(kWalkDeadlineMs)) << "the walk has not ended";
     // The shows are requests to this thread: they are taken while waiting.
     WaitFor(
         [&] {
@@ -124,7 +124,7 @@ void AtTheWalksFirstRestore(const char* what, int32_t, int32_t a, int32_t) {
     g_rendezvous->restored = reinterpret_cast<HWND>(static_cast<uintptr_t>(a));
     if (HWND hwnd = g_rendezvous->hideAtRestore) {
         // As F1 does: the mark, and the hide as a request to the window's thread.
-        SysMarkHidden(WindowHandleOf(hwnd));
+        MarkHidden(WindowHandleOf(hwnd));
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_ASYNCWINDOWPOS);
     }
@@ -145,7 +145,7 @@ class HeldWalkTest : public ::testing::Test {
         SetRuntimeObserver(AtTheWalksFirstRestore);
     }
     void TearDown() override {
-        EXPECT_TRUE(RestoreWalkEnded(kWalkDeadlineMs));
+        EXPECT_TRUE(RunIdleWork(kWalkDeadlineMs));
         SetRuntimeObserver(nullptr);
         g_rendezvous = nullptr;
     }
@@ -166,7 +166,7 @@ TEST_F(HeldWalkTest, AMarkSetDuringTheWalkStaysAndItsWindowStaysHidden) {
     MarkAsEndedRun(first);
     rendezvous_.hideAtRestore = hwnd;
     SysShowWindowsOfEndedRuns();
-    ASSERT_TRUE(RestoreWalkEnded(kWalkDeadlineMs));
+    ASSERT_TRUE(RunIdleWork(kWalkDeadlineMs));
     ASSERT_EQ(rendezvous_.restored, first) << "the walk restored another window first";
     // A message sent now is taken after every request sent before it.
     DWORD_PTR answer = 0;
@@ -200,10 +200,10 @@ TEST_F(HeldWalkTest, ClosingTheToolDuringTheWalkEndsIt) {
     const UINT_PTR watchdog = SetTimer(nullptr, 0, kWalkDeadlineMs, QuitWatchdog);
     RunMessageLoop();
     KillTimer(nullptr, watchdog);
-    const bool endedBeforeShutdown = RestoreWalkEnded(0);
+    const bool endedBeforeShutdown = RunIdleWork(0);
     const bool windowGone = !AnyProgramWindow();
     ShutdownRuntime();
-    const bool endedAfterShutdown = RestoreWalkEnded(0);
+    const bool endedAfterShutdown = RunIdleWork(0);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }

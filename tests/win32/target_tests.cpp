@@ -108,7 +108,8 @@ TEST_F(PickTest, TakingTheCaptureAwayEndsThePick) {
     HWND box = Control(kChildPictureBox1);
     SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(PickActive, 1);
-    EXPECT_EQ(GetCapture(), box);
+    // Taken from the message loop once the press's handler has returned.
+    EXPECT_WITHIN(3000, GetCapture() == box);
     // Another window takes the capture, as a menu or a message box would.
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
                                  nullptr, nullptr, nullptr, nullptr);
@@ -141,7 +142,7 @@ TEST_F(PickTest, LeavingTheForegroundOrEscEndsThePick) {
     for (const auto& e : ends) {
         StoreText(&Element<Text>(TargetHandleText, 1), MakeText("12345", 5));
         SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-        ASSERT_EQ(GetCapture(), box) << e.how;
+        ASSERT_TRUE(WaitFor([&] { return GetCapture() == box; }, 3000)) << e.how;
         e.end(MainWindow(), box);
         EXPECT_EQ(PickActive, 0) << e.how;
         EXPECT_EQ(GetCapture(), nullptr) << e.how;
@@ -188,7 +189,7 @@ TEST_F(PickTest, AFailedMarkOrHideLeavesATrace) {
     for (const auto& c : cases) {
         const WindowHandle window = WindowHandleOf(c.target);
         Recorded().clear();
-        SysMarkHidden(window);
+        MarkHidden(window);
         SysSetWindowPos(window, 0, 40, 40, 200, 120, kSwpHideWindow | kSwpAsyncWindowPos);
         EXPECT_EQ(FailedCallTraces(), c.traces) << c.name;
         SysSetWindowPos(window, 0, 40, 40, 200, 120, kSwpShowWindow | kSwpAsyncWindowPos);
@@ -228,6 +229,7 @@ TEST_F(PickTest, OnlyThePickedWindowIsActedOn) {
 
     auto gone = std::make_unique<ThreadWindow>(L"gone", RECT{40, 200, 240, 320});
     ASSERT_TRUE(PickThroughHandlers(gone->hwnd()));
+    const WindowHandle goneHandle = WindowHandleOf(gone->hwnd());
     gone.reset(); // its program closes it
     Recorded().clear();
     g_boxSaid.clear();
@@ -235,7 +237,7 @@ TEST_F(PickTest, OnlyThePickedWindowIsActedOn) {
     HideTarget();
     EXPECT_EQ(g_boxSaid, L"选中的窗口已经关闭，请重新选取窗口。");
     EXPECT_EQ(FailedCallTraces(), std::vector<std::string>()) << "nothing was asked of it";
-    EXPECT_EQ(RememberedHiddenCount(), 0);
+    EXPECT_FALSE(IsRememberedHidden(goneHandle));
     ShowTarget();
 }
 

@@ -11,6 +11,7 @@
 #include "ui/window_api.h"
 #include "ui/window_definition.h"
 #include "ui/window_events.h"
+#include "ui/window_input_win32.h"
 #include "ui/window_layer_win32.h"
 
 #include <cstdint>
@@ -204,6 +205,36 @@ INPUT MouseAt(int x, int y, DWORD flags) {
         (y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1);
     in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     return in;
+}
+
+void ProcessPendingEvents() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (msg.message == WM_QUIT) {
+            return;
+        }
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            return;
+        }
+        if (!PreTranslateProgramMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+void MarkHidden(WindowHandle window) {
+    if (SysMarkHiddenProcess(window)) {
+        SysMarkHiddenStart(window);
+    }
+}
+
+bool RunIdleWork(DWORD milliseconds) {
+    const DWORD began = GetTickCount();
+    while (IdleWorkPending() && GetTickCount() - began < milliseconds) {
+        RunIdleStep();
+    }
+    return !IdleWorkPending();
 }
 
 bool PickThroughHandlers(HWND window) {

@@ -65,8 +65,17 @@ class TestWindows {
     std::vector<HWND> made_;
 };
 
+// Takes the waiting messages and dispatches each as the message loop does,
+// until the queue is empty or the next is the quit request.
+void ProcessPendingEvents();
 // A window property's value as a number, 0 when the window has none.
 DWORD Prop(HWND hwnd, const wchar_t* name);
+// The hidden mark F1 sets around its hide, both halves at once; none is left
+// when the system refuses the first.
+void MarkHidden(WindowHandle window);
+// Runs the idle work's steps here, as the message loop would when nothing
+// waits, for up to `milliseconds`; true once none is left.
+bool RunIdleWork(DWORD milliseconds);
 // A pick made through the tool's handlers, with the pointer over the window's
 // centre, so that the tool knows whose window it picked. True when it did.
 bool PickThroughHandlers(HWND window);

@@ -306,9 +306,8 @@ TEST_F(MainWindowTest, LoadingIsRaisedBeforeTheWindowExistsAndCreatedAfter) {
     auto at = [](EventKind kind, const char* window) {
         return std::to_string(static_cast<int>(kind)) + " " + window;
     };
-    const std::vector<std::string> expected = {
-        at(EventKind::Loading, "none"), at(EventKind::Created, "window"),
-        at(EventKind::Moved, "window"), at(EventKind::Resized, "window")};
+    const std::vector<std::string> expected = {at(EventKind::Loading, "none"),
+                                               at(EventKind::Created, "window")};
     EXPECT_EQ(seen, expected);
 }
 
