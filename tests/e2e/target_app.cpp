@@ -85,9 +85,9 @@ HWND MakePopup(HWND owner, const wchar_t* title, int x, int y, int w, int h) {
 }
 
 // A class of its own under a name Windows gives its shell's or store apps' windows.
-bool RegisterNamed(const wchar_t* name) {
+bool RegisterNamed(const wchar_t* name, WNDPROC proc = DefWindowProcW) {
     WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -142,15 +142,9 @@ int RunCoreWindowIn(const wchar_t* frameText) {
     if (!IsWindow(frame) || !GetClientRect(frame, &client)) {
         return 2;
     }
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = CoreWindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kCoreWindowClass;
-    if (!RegisterClassW(&wc) ||
+    if (!RegisterNamed(kCoreWindowClass, CoreWindowProc) ||
         CreateWindowExW(WS_EX_NOPARENTNOTIFY, kCoreWindowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0,
-                        client.right, client.bottom, frame, nullptr, wc.hInstance,
+                        client.right, client.bottom, frame, nullptr, GetModuleHandleW(nullptr),
                         nullptr) == nullptr) {
         return 1;
     }
