@@ -44,10 +44,10 @@ UINT SystemModifiers(int32_t code) {
         return static_cast<UINT>(code);
     }
     UINT flags = 0;
-    flags |= (code & 1) ? MOD_CONTROL : 0;
-    flags |= (code & 2) ? MOD_SHIFT : 0;
-    flags |= (code & 4) ? MOD_ALT : 0;
-    flags |= (code & 8) ? MOD_WIN : 0;
+    flags |= (code & kModControl) ? MOD_CONTROL : 0;
+    flags |= (code & kModShift) ? MOD_SHIFT : 0;
+    flags |= (code & kModAlt) ? MOD_ALT : 0;
+    flags |= (code & kModWin) ? MOD_WIN : 0;
     return flags;
 }
 
