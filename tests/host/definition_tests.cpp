@@ -186,6 +186,20 @@ TEST(WindowDefinition, TheWindowMenuItemChoosesTheKeys) {
     EXPECT_EQ(FindMenuItem(d, 0xF060), nullptr) << "SC_CLOSE stays the system's";
 }
 
+// Halves go away from zero on either side, as the system's MulDiv has them.
+TEST(WindowDefinition, ScalingRoundsHalvesAwayFromZero) {
+    const struct {
+        int32_t a, b, c, rounded;
+    } cases[] = {
+        {1, 144, 96, 2},   {-1, 144, 96, -2}, {1, 120, 96, 1},
+        {-1, 120, 96, -1}, {3, 1, 2, 2},      {-3, 1, 2, -2},
+        {5, 2, 3, 3},      {0, 7, 3, 0},      {100000, 100000, 7, 1428571429},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MulDivRounded(c.a, c.b, c.c), c.rounded) << c.a << "*" << c.b << "/" << c.c;
+    }
+}
+
 // At each display scale the controls keep their order and gaps: each box goes
 // by its edges, so rounding never makes two neighbours touch or overlap.
 TEST(WindowDefinition, ControlsScaleByTheirEdges) {
