@@ -1,12 +1,12 @@
 // The set of windows this run has hidden: remembered, marked, watched, shown again.
 #include "target/hidden_windows.h"
 
+#include "app/grown_block.h"
 #include "app/runtime.h"
 #include "target/window_marks.h"
 #include "target/window_update.h"
 #include "target/window_watch.h"
 
-#include <cstring>
 
 namespace {
 
@@ -36,13 +36,7 @@ int32_t IndexOf(WindowHandle window) {
 
 void Grow() {
     const int32_t capacity = g_capacity == 0 ? 8 : g_capacity * 2;
-    auto* grown =
-        static_cast<Hidden*>(AllocBlock(static_cast<uint32_t>(capacity) * sizeof(Hidden)));
-    if (g_count != 0) {
-        std::memcpy(grown, g_hidden, static_cast<size_t>(g_count) * sizeof(Hidden));
-    }
-    FreeBlock(g_hidden);
-    g_hidden = grown;
+    g_hidden = static_cast<Hidden*>(GrownBlock(g_hidden, g_count, capacity, sizeof(Hidden)));
     g_capacity = capacity;
 }
 

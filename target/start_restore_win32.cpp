@@ -4,6 +4,7 @@
 // between its steps.
 #include "target/start_restore_win32.h"
 
+#include "app/grown_block.h"
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
 #include "target/start_restore.h"
@@ -28,13 +29,8 @@ Walk g_walk;
 BOOL CALLBACK Collect(HWND hwnd, LPARAM) {
     if (g_walk.count == g_walk.room) {
         g_walk.room = g_walk.room * 2 + 256;
-        auto* grown =
-            static_cast<HWND*>(AllocBlock(static_cast<uint32_t>(g_walk.room) * sizeof(HWND)));
-        for (int32_t k = 0; k < g_walk.count; ++k) {
-            grown[k] = g_walk.windows[k];
-        }
-        FreeBlock(g_walk.windows);
-        g_walk.windows = grown;
+        g_walk.windows =
+            static_cast<HWND*>(GrownBlock(g_walk.windows, g_walk.count, g_walk.room, sizeof(HWND)));
     }
     g_walk.windows[g_walk.count++] = hwnd;
     return TRUE;

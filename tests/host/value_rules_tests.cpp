@@ -1,3 +1,4 @@
+#include "app/grown_block.h"
 #include "app/value_rules.h"
 #include "tests/host/host_runtime.h"
 
@@ -185,6 +186,25 @@ TEST_F(TextTest, StoringATextReleasesTheOldBlockOnce) {
     EXPECT_NE(static_cast<const void*>(element), first);
     StoreText(&element, nullptr);
     EXPECT_EQ(element, nullptr);
+}
+
+// A block grows with its elements copied and the old block freed, from none
+// as from one that is full.
+TEST(GrownBlock, KeepsTheElementsAndFreesTheOldBlock) {
+    ResetHost();
+    auto* block = static_cast<int32_t*>(GrownBlock(nullptr, 0, 2, sizeof(int32_t)));
+    block[0] = 11;
+    block[1] = 22;
+    EXPECT_EQ(Host().live, 1);
+    auto* grown = static_cast<int32_t*>(GrownBlock(block, 2, 5, sizeof(int32_t)));
+    EXPECT_EQ(Host().live, 1) << "the old block is freed";
+    ASSERT_FALSE(Host().freed.empty());
+    EXPECT_EQ(Host().freed.back(), block);
+    EXPECT_EQ(grown[0], 11);
+    EXPECT_EQ(grown[1], 22);
+    grown[4] = 55; // the new room is there
+    FreeBlock(grown);
+    EXPECT_EQ(Host().live, 0);
 }
 
 } // namespace
