@@ -19,20 +19,13 @@ constexpr int32_t kWindowsPerStep = 32;
 
 // The top-level windows as the walk began, walked from the first (the highest).
 struct Walk {
-    HWND* windows = nullptr; // a block of its own
-    int32_t count = 0;
-    int32_t room = 0;
+    GrowingBlock<HWND> windows;
     int32_t next = 0;
 };
 Walk g_walk;
 
 BOOL CALLBACK Collect(HWND hwnd, LPARAM) {
-    if (g_walk.count == g_walk.room) {
-        g_walk.room = g_walk.room * 2 + 256;
-        g_walk.windows =
-            static_cast<HWND*>(GrownBlock(g_walk.windows, g_walk.count, g_walk.room, sizeof(HWND)));
-    }
-    g_walk.windows[g_walk.count++] = hwnd;
+    g_walk.windows.Add(hwnd, g_walk.windows.room * 2 + 256);
     return TRUE;
 }
 
@@ -46,20 +39,21 @@ BOOL CALLBACK VisitChild(HWND hwnd, LPARAM restored) {
 // A step ends early after a window it showed, so that the loop takes what came
 // meanwhile (a close among it) before the walk goes on.
 bool WalkStep() {
-    if (g_walk.windows == nullptr) {
+    if (g_walk.windows.items == nullptr) {
         EnumWindows(Collect, 0); // the first step: the list, in one request
-        if (g_walk.count != 0) {
+        if (g_walk.windows.count != 0) {
             return true;
         }
     }
     bool restored = false;
-    for (int32_t k = 0; k < kWindowsPerStep && !restored && g_walk.next < g_walk.count; ++k) {
-        HWND hwnd = g_walk.windows[g_walk.next++];
+    for (int32_t k = 0; k < kWindowsPerStep && !restored && g_walk.next < g_walk.windows.count;
+         ++k) {
+        HWND hwnd = g_walk.windows.items[g_walk.next++];
         restored = RestoreIfOrphaned(hwnd);
         // Every descendant, not only the direct children.
         EnumChildWindows(hwnd, VisitChild, reinterpret_cast<LPARAM>(&restored));
     }
-    if (g_walk.next < g_walk.count) {
+    if (g_walk.next < g_walk.windows.count) {
         return true;
     }
     StopRestoreWalk();
@@ -75,6 +69,6 @@ void SysShowWindowsOfEndedRuns() {
 }
 
 void StopRestoreWalk() {
-    FreeBlock(g_walk.windows);
+    g_walk.windows.Free();
     g_walk = Walk();
 }
