@@ -207,4 +207,27 @@ TEST(GrownBlock, KeepsTheElementsAndFreesTheOldBlock) {
     EXPECT_EQ(Host().live, 0);
 }
 
+// The holder grows when full, to the room it is given, and frees its block.
+TEST(GrownBlock, TheHolderGrowsWhenFullAndFreesItsBlock) {
+    ResetHost();
+    GrowingBlock<int32_t> block;
+    const struct {
+        int32_t item, grownRoom;
+        int32_t room, allocs; // after the add
+    } adds[] = {{1, 2, 2, 1}, {2, 9, 2, 1}, {3, 5, 5, 2}, {4, 9, 5, 2}};
+    for (const auto& a : adds) {
+        block.Add(a.item, a.grownRoom);
+        EXPECT_EQ(block.room, a.room) << "after " << a.item;
+        EXPECT_EQ(Host().allocs, a.allocs) << "after " << a.item;
+        EXPECT_EQ(Host().live, 1) << "after " << a.item;
+    }
+    ASSERT_EQ(block.count, 4);
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(block.items[k], k + 1);
+    }
+    block.Free();
+    EXPECT_EQ(Host().live, 0);
+    EXPECT_TRUE(block.items == nullptr && block.count == 0 && block.room == 0);
+}
+
 } // namespace
