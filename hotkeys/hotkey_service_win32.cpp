@@ -43,12 +43,8 @@ UINT SystemModifiers(int32_t code) {
     if (code < 0 || code > 15) {
         return static_cast<UINT>(code);
     }
-    UINT flags = 0;
-    flags |= (code & 1) ? MOD_CONTROL : 0;
-    flags |= (code & 2) ? MOD_SHIFT : 0;
-    flags |= (code & 4) ? MOD_ALT : 0;
-    flags |= (code & 8) ? MOD_WIN : 0;
-    return flags;
+    static const ModifierEncoding kSystem = {MOD_CONTROL, MOD_SHIFT, MOD_ALT, MOD_WIN};
+    return static_cast<UINT>(RecodeModifiers(code, kModifierBits, kSystem));
 }
 
 int32_t KeyOf(WPARAM id) {

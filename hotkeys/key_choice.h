@@ -1,18 +1,14 @@
 // Which keys the user may choose for the three actions, how a choice is kept
 // (one number per action), and how a key combination is written.
 #pragma once
-#include <cstdint>
+#include "ui/modifier_keys.h"
 
-// Modifier bits of a chosen key, as RegisterSystemHotkey takes them.
-constexpr int32_t kModControl = 1;
-constexpr int32_t kModShift = 2;
-constexpr int32_t kModAlt = 4;
-constexpr int32_t kModWin = 8;
+#include <cstdint>
 
 constexpr int kActionCount = 3;
 
 struct ChosenKey {
-    int32_t modifiers;
+    int32_t modifiers;  // the bits of ui/modifier_keys.h, as RegisterSystemHotkey takes them
     int32_t virtualKey; // 0: no key
 };
 

@@ -91,22 +91,18 @@ HWND Item(int id) {
     return GetDlgItem(g_dialog.window, id);
 }
 
+// The hotkey control's modifiers; it has no Win.
+const ModifierEncoding kControlModifiers = {HOTKEYF_CONTROL, HOTKEYF_SHIFT, HOTKEYF_ALT, 0};
+
 WORD ControlValueOf(ChosenKey key) {
-    BYTE flags = 0;
-    flags |= (key.modifiers & kModControl) ? HOTKEYF_CONTROL : 0;
-    flags |= (key.modifiers & kModShift) ? HOTKEYF_SHIFT : 0;
-    flags |= (key.modifiers & kModAlt) ? HOTKEYF_ALT : 0;
+    BYTE flags =
+        static_cast<BYTE>(RecodeModifiers(key.modifiers, kModifierBits, kControlModifiers));
     flags |= SysIsExtendedKey(key.virtualKey) ? HOTKEYF_EXT : 0;
     return MAKEWORD(key.virtualKey, flags);
 }
 
 ChosenKey KeyOfControlValue(WORD value) {
-    const BYTE flags = HIBYTE(value);
-    int32_t modifiers = 0;
-    modifiers |= (flags & HOTKEYF_CONTROL) ? kModControl : 0;
-    modifiers |= (flags & HOTKEYF_SHIFT) ? kModShift : 0;
-    modifiers |= (flags & HOTKEYF_ALT) ? kModAlt : 0;
-    return {modifiers, LOBYTE(value)};
+    return {RecodeModifiers(HIBYTE(value), kControlModifiers, kModifierBits), LOBYTE(value)};
 }
 
 // The field shows the key; a Win modifier is said beside it.

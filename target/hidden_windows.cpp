@@ -1,12 +1,11 @@
 // The set of windows this run has hidden: remembered, marked, watched, shown again.
 #include "target/hidden_windows.h"
 
+#include "app/grown_block.h"
 #include "app/runtime.h"
 #include "target/window_marks.h"
 #include "target/window_update.h"
 #include "target/window_watch.h"
-
-#include <cstring>
 
 namespace {
 
@@ -20,35 +19,21 @@ struct Hidden {
 };
 
 // A small growable set in a block of its own; a boss key hides a handful.
-Hidden* g_hidden = nullptr;
-int32_t g_count = 0;
-int32_t g_capacity = 0;
+GrowingBlock<Hidden> g_hidden;
 uint32_t g_nextHeight = 0;
 
 int32_t IndexOf(WindowHandle window) {
-    for (int32_t k = 0; k < g_count; ++k) {
-        if (g_hidden[k].window == window) {
+    for (int32_t k = 0; k < g_hidden.count; ++k) {
+        if (g_hidden.items[k].window == window) {
             return k;
         }
     }
     return -1;
 }
 
-void Grow() {
-    const int32_t capacity = g_capacity == 0 ? 8 : g_capacity * 2;
-    auto* grown =
-        static_cast<Hidden*>(AllocBlock(static_cast<uint32_t>(capacity) * sizeof(Hidden)));
-    if (g_count != 0) {
-        std::memcpy(grown, g_hidden, static_cast<size_t>(g_count) * sizeof(Hidden));
-    }
-    FreeBlock(g_hidden);
-    g_hidden = grown;
-    g_capacity = capacity;
-}
-
 void RemoveAt(int32_t at) {
-    g_hidden[at] = g_hidden[--g_count];
-    if (g_count == 0) {
+    g_hidden.items[at] = g_hidden.items[--g_hidden.count];
+    if (g_hidden.count == 0) {
         SysWatchHiddenWindows(nullptr);
     }
 }
@@ -78,17 +63,15 @@ void Remember(WindowHandle window, const WindowIdentity& identity, WindowHandle 
     SetEmergencyCallback(ShowEveryRememberedWindow);
     // A window remembered already stays so: it may be hidden by this run still.
     if (at >= 0) {
-        g_hidden[at].target = target;
-        if (g_hidden[at].seenHidden) {
-            g_hidden[at].seenHidden = false; // a new hide, on its way again
+        g_hidden.items[at].target = target;
+        if (g_hidden.items[at].seenHidden) {
+            g_hidden.items[at].seenHidden = false; // a new hide, on its way again
             SysMarkSeenHidden(window, false);
         }
         return;
     }
-    if (g_count == g_capacity) {
-        Grow();
-    }
-    g_hidden[g_count++] = {window, identity, false, target, g_nextHeight++, active};
+    g_hidden.Add({window, identity, false, target, g_nextHeight++, active},
+                 g_hidden.room == 0 ? 8 : g_hidden.room * 2);
     SysWatchHiddenWindows(WatchHiddenWindows);
 }
 
@@ -143,8 +126,9 @@ namespace {
 // The index of the lowest remembered window that `accept` takes, -1 for none.
 template <typename Accept> int32_t Lowest(Accept accept) {
     int32_t lowest = -1;
-    for (int32_t k = 0; k < g_count; ++k) {
-        if (accept(g_hidden[k]) && (lowest < 0 || g_hidden[k].height < g_hidden[lowest].height)) {
+    for (int32_t k = 0; k < g_hidden.count; ++k) {
+        if (accept(g_hidden.items[k]) &&
+            (lowest < 0 || g_hidden.items[k].height < g_hidden.items[lowest].height)) {
             lowest = k;
         }
     }
@@ -163,8 +147,8 @@ int32_t ShowRememberedHiddenWith(WindowHandle target) {
         return h.target == target || h.window == target;
     };
     bool anyActive = false;
-    for (int32_t k = 0; k < g_count; ++k) {
-        anyActive = anyActive || (with(g_hidden[k]) && g_hidden[k].active);
+    for (int32_t k = 0; k < g_hidden.count; ++k) {
+        anyActive = anyActive || (with(g_hidden.items[k]) && g_hidden.items[k].active);
     }
     // The lowest first, each shown on top: the Z order comes back as it was.
     // Refused windows stay remembered and are passed over.
@@ -174,7 +158,7 @@ int32_t ShowRememberedHiddenWith(WindowHandle target) {
         if (k < 0) {
             break;
         }
-        const Hidden hidden = g_hidden[k];
+        const Hidden hidden = g_hidden.items[k];
         above = hidden.height + 1;
         // A handle given to another window since keeps that window's properties;
         // the caller has just checked the target itself.
@@ -199,7 +183,7 @@ void ShowEveryRememberedWindow() {
         if (k < 0) {
             break;
         }
-        const Hidden& hidden = g_hidden[k];
+        const Hidden& hidden = g_hidden.items[k];
         above = hidden.height + 1;
         if (!StillNames(hidden.window, hidden.identity)) {
             continue;
@@ -211,16 +195,13 @@ void ShowEveryRememberedWindow() {
         }
         SysUnmarkHidden(hidden.window);
     }
-    g_count = 0;
     SysWatchHiddenWindows(nullptr);
-    FreeBlock(g_hidden);
-    g_hidden = nullptr;
-    g_capacity = 0;
+    g_hidden.Free();
 }
 
 void WatchHiddenWindows() {
-    for (int32_t k = 0; k < g_count;) {
-        Hidden& hidden = g_hidden[k];
+    for (int32_t k = 0; k < g_hidden.count;) {
+        Hidden& hidden = g_hidden.items[k];
         const WindowState state = SysWindowState(hidden.window);
         if (state == WindowState::Hidden) {
             if (!hidden.seenHidden && StillNames(hidden.window, hidden.identity)) {

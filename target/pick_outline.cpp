@@ -2,17 +2,11 @@
 #include "target/pick_outline.h"
 
 #include "app/globals.h"
+#include "ui/dpi_scale.h"
 
 namespace {
 
 WindowHandle g_around = 0;
-
-// a * b / c, rounded to the nearest pixel, half away from zero.
-int32_t ScaleRounded(int32_t a, int32_t b, int32_t c) {
-    const int64_t product = static_cast<int64_t>(a) * b;
-    const int64_t half = c / 2;
-    return static_cast<int32_t>(product >= 0 ? (product + half) / c : -((-product + half) / c));
-}
 
 bool Within(const TargetRectangle& inner, const TargetRectangle& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -42,10 +36,10 @@ TargetRectangle OutlineRectangle(const WindowFrame& frame) {
     // Each edge keeps its distance from the window's edge, in the tool's pixels.
     const int32_t width = w.right - w.left;
     const int32_t height = w.bottom - w.top;
-    return {w.left + ScaleRounded(v.left - p.left, width, physicalWidth),
-            w.top + ScaleRounded(v.top - p.top, height, physicalHeight),
-            w.right - ScaleRounded(p.right - v.right, width, physicalWidth),
-            w.bottom - ScaleRounded(p.bottom - v.bottom, height, physicalHeight)};
+    return {w.left + MulDivRounded(v.left - p.left, width, physicalWidth),
+            w.top + MulDivRounded(v.top - p.top, height, physicalHeight),
+            w.right - MulDivRounded(p.right - v.right, width, physicalWidth),
+            w.bottom - MulDivRounded(p.bottom - v.bottom, height, physicalHeight)};
 }
 
 void OutlineWindow(WindowHandle window) {

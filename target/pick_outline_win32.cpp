@@ -92,7 +92,7 @@ bool SysReadFrame(WindowHandle window, WindowFrame* frame) {
     frame->hasVisibleFrame = false;
     const auto get = g_dwmapi.Find<DwmGetWindowAttributeFn>("DwmGetWindowAttribute");
     RECT visible;
-    if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) == 0 && get != nullptr &&
+    if (!SysIsChildWindow(window) && get != nullptr &&
         get(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &visible, sizeof visible) == S_OK) {
         frame->hasVisibleFrame = true;
         frame->visibleFrame = {visible.left, visible.top, visible.right, visible.bottom};

@@ -4,6 +4,7 @@
 // between its steps.
 #include "target/start_restore_win32.h"
 
+#include "app/grown_block.h"
 #include "app/runtime.h"
 #include "app/runtime_win32.h"
 #include "target/start_restore.h"
@@ -18,25 +19,13 @@ constexpr int32_t kWindowsPerStep = 32;
 
 // The top-level windows as the walk began, walked from the first (the highest).
 struct Walk {
-    HWND* windows = nullptr; // a block of its own
-    int32_t count = 0;
-    int32_t room = 0;
+    GrowingBlock<HWND> windows;
     int32_t next = 0;
 };
 Walk g_walk;
 
 BOOL CALLBACK Collect(HWND hwnd, LPARAM) {
-    if (g_walk.count == g_walk.room) {
-        g_walk.room = g_walk.room * 2 + 256;
-        auto* grown =
-            static_cast<HWND*>(AllocBlock(static_cast<uint32_t>(g_walk.room) * sizeof(HWND)));
-        for (int32_t k = 0; k < g_walk.count; ++k) {
-            grown[k] = g_walk.windows[k];
-        }
-        FreeBlock(g_walk.windows);
-        g_walk.windows = grown;
-    }
-    g_walk.windows[g_walk.count++] = hwnd;
+    g_walk.windows.Add(hwnd, g_walk.windows.room * 2 + 256);
     return TRUE;
 }
 
@@ -50,20 +39,21 @@ BOOL CALLBACK VisitChild(HWND hwnd, LPARAM restored) {
 // A step ends early after a window it showed, so that the loop takes what came
 // meanwhile (a close among it) before the walk goes on.
 bool WalkStep() {
-    if (g_walk.windows == nullptr) {
+    if (g_walk.windows.items == nullptr) {
         EnumWindows(Collect, 0); // the first step: the list, in one request
-        if (g_walk.count != 0) {
+        if (g_walk.windows.count != 0) {
             return true;
         }
     }
     bool restored = false;
-    for (int32_t k = 0; k < kWindowsPerStep && !restored && g_walk.next < g_walk.count; ++k) {
-        HWND hwnd = g_walk.windows[g_walk.next++];
+    for (int32_t k = 0; k < kWindowsPerStep && !restored && g_walk.next < g_walk.windows.count;
+         ++k) {
+        HWND hwnd = g_walk.windows.items[g_walk.next++];
         restored = RestoreIfOrphaned(hwnd);
         // Every descendant, not only the direct children.
         EnumChildWindows(hwnd, VisitChild, reinterpret_cast<LPARAM>(&restored));
     }
-    if (g_walk.next < g_walk.count) {
+    if (g_walk.next < g_walk.windows.count) {
         return true;
     }
     StopRestoreWalk();
@@ -79,6 +69,6 @@ void SysShowWindowsOfEndedRuns() {
 }
 
 void StopRestoreWalk() {
-    FreeBlock(g_walk.windows);
+    g_walk.windows.Free();
     g_walk = Walk();
 }

@@ -58,10 +58,10 @@ void SysAllowForeground(uint32_t process) {
 }
 
 void SysScreenToParent(WindowHandle window, TargetRectangle* rect) {
-    HWND hwnd = Hwnd(window);
-    if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) == 0) {
+    if (!SysIsChildWindow(window)) {
         return;
     }
+    HWND hwnd = Hwnd(window);
     // Both corners: in a mirrored parent the child's place counts from its
     // right edge, which maps to the smaller x there.
     POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};

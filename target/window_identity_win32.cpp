@@ -66,7 +66,7 @@ bool SysReadIdentity(WindowHandle window, WindowIdentity* identity) {
         *identity = WindowIdentity();
         return false;
     }
-    identity->child = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
+    identity->child = SysIsChildWindow(window);
     return true;
 }
 

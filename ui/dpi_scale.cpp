@@ -1,15 +1,17 @@
 // Lengths of the tool's window at a display scale.
 #include "ui/dpi_scale.h"
 
+int32_t MulDivRounded(int32_t a, int32_t b, int32_t c) {
+    const int64_t product = static_cast<int64_t>(a) * b;
+    const int64_t half = c / 2;
+    return static_cast<int32_t>(product >= 0 ? (product + half) / c : -((-product + half) / c));
+}
+
 int32_t ScaleForDpi(int32_t value, int32_t dpi) {
     if (dpi < 1 || dpi == kDefaultDpi) {
         return value;
     }
-    const int64_t product = static_cast<int64_t>(value) * dpi;
-    const int64_t half = kDefaultDpi / 2;
-    const int64_t rounded =
-        product >= 0 ? (product + half) / kDefaultDpi : -((-product + half) / kDefaultDpi);
-    return static_cast<int32_t>(rounded);
+    return MulDivRounded(value, dpi, kDefaultDpi);
 }
 
 ScaledBox ScaleBoxForDpi(int32_t left, int32_t top, int32_t width, int32_t height, int32_t dpi) {

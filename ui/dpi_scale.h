@@ -5,8 +5,11 @@
 
 constexpr int32_t kDefaultDpi = 96;
 
-// `value` 96-DPI pixels at `dpi`, rounded half away from zero as the system's
-// MulDiv rounds; a DPI below 1 leaves the value as it is.
+// a * b / c, rounded half away from zero as the system's MulDiv rounds; c > 0.
+int32_t MulDivRounded(int32_t a, int32_t b, int32_t c);
+
+// `value` 96-DPI pixels at `dpi`, rounded as MulDivRounded; a DPI below 1 leaves the value as it
+// is.
 int32_t ScaleForDpi(int32_t value, int32_t dpi);
 
 struct ScaledBox {

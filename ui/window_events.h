@@ -1,6 +1,8 @@
 // The program's handlers that the main window's events run. The window
 // definition binds them by name; target/ and hotkeys/ define them.
 #pragma once
+#include "ui/modifier_keys.h"
+
 #include <cstdint>
 
 // Before the window is created: sets the windows that runs which have ended
@@ -26,10 +28,8 @@ void ToggleToolWindow();
 // A hotkey press, delivered to the label as its feedback message (id, 0).
 void OnHotkeyFeedback(int32_t id, int32_t unused);
 
-// The key state that mouse events carry: a bit for each key held down.
-constexpr int32_t kKeyControl = 1;
-constexpr int32_t kKeyShift = 2;
-constexpr int32_t kKeyAlt = 4;
+// Mouse events carry the key state: a bit of ui/modifier_keys.h for each key
+// held down.
 
 void OnPickPress(int32_t x, int32_t y, int32_t keyState);
 void OnPickMove(int32_t x, int32_t y, int32_t keyState);

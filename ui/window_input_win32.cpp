@@ -14,13 +14,13 @@ constexpr LPARAM kKeyWasDown = 1 << 30; // a key message's bit for an auto-repea
 int32_t KeyState() {
     int32_t keys = 0;
     if (GetKeyState(VK_CONTROL) < 0) {
-        keys |= kKeyControl;
+        keys |= kModControl;
     }
     if (GetKeyState(VK_SHIFT) < 0) {
-        keys |= kKeyShift;
+        keys |= kModShift;
     }
     if (GetKeyState(VK_MENU) < 0) {
-        keys |= kKeyAlt;
+        keys |= kModAlt;
     }
     return keys;
 }
@@ -237,8 +237,8 @@ bool PreTranslateProgramMessage(MSG* msg) {
     if (msg->wParam == VK_ESCAPE) {
         return OnEscKey(*msg, dragging);
     }
-    if (msg->wParam == VK_TAB && keyDown && (KeyState() & (kKeyControl | kKeyAlt)) == 0) {
-        MoveFocus((KeyState() & kKeyShift) != 0);
+    if (msg->wParam == VK_TAB && keyDown && (KeyState() & (kModControl | kModAlt)) == 0) {
+        MoveFocus((KeyState() & kModShift) != 0);
         return true;
     }
     return false;

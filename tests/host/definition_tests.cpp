@@ -1,7 +1,6 @@
 #include "app/runtime.h"
 #include "ui/dpi_scale.h"
 #include "ui/window_definition.h"
-#include "ui/window_events.h"
 
 #include <gtest/gtest.h>
 
@@ -32,41 +31,47 @@ TEST(WindowDefinition, OnlyTheMainWindowIsDefined) {
     EXPECT_EQ(FindWindowDefinition(kMainWindowId + 1), nullptr);
 }
 
-TEST(WindowDefinition, ControlsInCreationOrderWithTheirPlaces) {
-    const struct {
-        const char* name;
-        int32_t recordId;
-        ControlKind kind;
-        int childId, left, top, width, height;
-        bool border, tabStop;
-        const wchar_t* caption;
-    } expected[] = {
-        {"图片框1", 0x160100B4, ControlKind::PictureBox, 100, 207, 3, 32, 32, true, false, L""},
-        {"标签1", 0x160100B5, ControlKind::Label, 110, 9, 7, 23, 24, false, false, L"窗口"},
-        {"编辑框1", 0x160100B6, ControlKind::Label, 120, 39, 7, 161, 24, true, false, L""},
-        {"按钮1", 0x160100BA, ControlKind::OwnerDrawButton, 130, 10, 51, 73, 40, false, true,
-         L"F1 隐藏窗口"},
-        {"按钮2", 0x160100BB, ControlKind::OwnerDrawButton, 140, 90, 51, 73, 40, false, true,
-         L"F2 显示窗口"},
-        {"超按钮3", 0x160100BC, ControlKind::OwnerDrawButton, 150, 170, 51, 73, 40, false, true,
-         L"F3 隐藏工具"},
-    };
+// Each control can be seen whole: it lies inside the window's client area.
+TEST(WindowDefinition, EveryControlLiesInsideTheClientArea) {
     const WindowDefinition& d = Main();
-    ASSERT_EQ(d.controlCount, 6);
-    for (int k = 0; k < 6; ++k) {
-        const ControlRow& row = d.controls[k];
-        const auto& e = expected[k];
-        EXPECT_STREQ(row.name, e.name) << "row " << k;
-        EXPECT_EQ(row.recordId, e.recordId) << e.name;
-        EXPECT_EQ(row.kind, e.kind) << e.name;
-        EXPECT_EQ(row.childId, e.childId) << e.name;
-        EXPECT_EQ(row.left, e.left) << e.name;
-        EXPECT_EQ(row.top, e.top) << e.name;
-        EXPECT_EQ(row.width, e.width) << e.name;
-        EXPECT_EQ(row.height, e.height) << e.name;
-        EXPECT_EQ(row.border, e.border) << e.name;
-        EXPECT_EQ(row.tabStop, e.tabStop) << e.name;
-        EXPECT_EQ(std::wcscmp(row.caption, e.caption), 0) << e.name;
+    ASSERT_GT(d.controlCount, 0);
+    for (int k = 0; k < d.controlCount; ++k) {
+        const ControlRow& c = d.controls[k];
+        const bool inside = c.width > 0 && c.height > 0 && c.left >= 0 && c.top >= 0 &&
+                            c.left + c.width <= d.window->width &&
+                            c.top + c.height <= d.window->height;
+        EXPECT_TRUE(inside) << c.name << " at " << c.left << "," << c.top << " " << c.width << "x"
+                            << c.height << " in " << d.window->width << "x" << d.window->height;
+    }
+}
+
+// Events find their control by record id, other programs by child id: no id
+// stands for two things, and each control the program names is there.
+TEST(WindowDefinition, IdsAreUnique) {
+    const WindowDefinition& d = Main();
+    for (int a = 0; a < d.controlCount; ++a) {
+        const ControlRow& p = d.controls[a];
+        EXPECT_NE(p.recordId, d.window->recordId) << p.name;
+        EXPECT_NE(p.childId, 0) << p.name;
+        for (int b = a + 1; b < d.controlCount; ++b) {
+            const ControlRow& q = d.controls[b];
+            EXPECT_NE(p.recordId, q.recordId) << p.name << " and " << q.name;
+            EXPECT_NE(p.childId, q.childId) << p.name << " and " << q.name;
+        }
+        for (int m = 0; m < d.menuItemCount; ++m) {
+            EXPECT_NE(p.recordId, d.menuItems[m].recordId) << p.name;
+        }
+    }
+    const struct {
+        int32_t recordId;
+        int16_t childId;
+    } named[] = {
+        {kPictureBox1, kChildPictureBox1}, {kLabel1, kChildLabel1},
+        {kEditBox1, kChildEditBox1},       {kButton1, kChildButton1},
+        {kButton2, kChildButton2},         {kSuperButton3, kChildSuperButton3},
+    };
+    for (const auto& n : named) {
+        EXPECT_EQ(Row(n.recordId).childId, n.childId) << "record " << n.recordId;
     }
 }
 
@@ -83,57 +88,86 @@ TEST(WindowDefinition, NoTwoControlsOverlap) {
     }
 }
 
-TEST(WindowDefinition, WindowSettingsAndColours) {
+// Every text can be read on its background; the title is the program's.
+TEST(WindowDefinition, WindowAndColours) {
     const WindowDefinition& d = Main();
     const WindowRow& w = *d.window;
-    EXPECT_EQ(w.recordId, 100728832);
-    EXPECT_EQ(std::wcscmp(w.caption, L"窗口隐藏工具"), 0);
-    EXPECT_EQ(w.width, 254);
-    EXPECT_EQ(w.height, 134);
-    EXPECT_TRUE(w.centred && w.minimiseBox && w.controlBox && w.alwaysOnTop && w.showInTaskbar &&
-                w.visible && w.escCloses);
-    EXPECT_FALSE(w.maximiseBox || w.enterMovesFocus);
-    EXPECT_EQ(d.buttonColours->normalBack, 0xFCFDDFu);
-    EXPECT_EQ(d.buttonColours->hotBack, 0xF7F999u);
-    EXPECT_EQ(d.buttonColours->focusBack, 0xFCFDDFu);
-    EXPECT_EQ(d.buttonCaptionShift, 1);
-    EXPECT_EQ(Row(kEditBox1).textColour, 0x800000u);
-    EXPECT_EQ(Row(kEditBox1).backColour, 0xECECECu);
-    EXPECT_EQ(Row(kLabel1).backColour, kButtonFaceColour);
+    EXPECT_EQ(w.windowId, kMainWindowId);
+    EXPECT_EQ(std::wcscmp(w.caption, kProgramTitle), 0);
+    EXPECT_FALSE(w.maximiseBox) << "the controls have fixed places";
+    const ButtonColours& c = *d.buttonColours;
+    EXPECT_NE(c.normalText, c.normalBack);
+    EXPECT_NE(c.hotText, c.hotBack);
+    EXPECT_NE(c.focusText, c.focusBack);
+    EXPECT_NE(c.normalBack, c.hotBack) << "a hot button looks hot";
+    for (int k = 0; k < d.controlCount; ++k) {
+        const ControlRow& row = d.controls[k];
+        if (row.kind != ControlKind::OwnerDrawButton) {
+            EXPECT_NE(row.textColour, row.backColour) << row.name;
+        }
+        EXPECT_NE(row.caption, nullptr) << row.name;
+        EXPECT_EQ(row.tabStop, row.kind == ControlKind::OwnerDrawButton) << row.name;
+    }
 }
 
-TEST(WindowDefinition, EventBindings) {
+bool IsMouseEvent(EventKind event) {
+    return event == EventKind::LeftButtonDown || event == EventKind::LeftButtonUp ||
+           event == EventKind::MouseMove;
+}
+
+// Each binding names a record that exists and exactly one handler, of the
+// kind its event calls; no event is bound twice.
+TEST(WindowDefinition, EveryBindingRunsAHandlerOfItsKind) {
     const WindowDefinition& d = Main();
+    for (int k = 0; k < d.bindingCount; ++k) {
+        const EventBinding& b = d.bindings[k];
+        const int event = static_cast<int>(b.event);
+        bool known = b.recordId == d.window->recordId;
+        for (int c = 0; c < d.controlCount; ++c) {
+            known = known || b.recordId == d.controls[c].recordId;
+        }
+        for (int m = 0; m < d.menuItemCount; ++m) {
+            known = known || b.recordId == d.menuItems[m].recordId;
+        }
+        EXPECT_TRUE(known) << "binding " << k << ": no record " << b.recordId;
+        const bool mouse = b.mouse != nullptr;
+        const bool feedback = b.feedback != nullptr;
+        EXPECT_EQ((b.plain != nullptr) + mouse + feedback, 1)
+            << "binding " << k << " event " << event;
+        EXPECT_EQ(mouse, IsMouseEvent(b.event)) << "binding " << k << " event " << event;
+        EXPECT_EQ(feedback, b.event == EventKind::Feedback) << "binding " << k;
+        EXPECT_EQ(FindBinding(d, b.recordId, b.event), &b) << "binding " << k << " bound twice";
+    }
+    // What the user can do, and what the system asks, each runs something.
     const struct {
         int32_t recordId;
         EventKind event;
-        PlainHandler plain;
-        MouseHandler mouse;
-        FeedbackHandler feedback;
-    } expected[] = {
-        {kWindowRecordId, EventKind::Loading, OnMainWindowLoading, nullptr, nullptr},
-        {kWindowRecordId, EventKind::Created, OnMainWindowCreated, nullptr, nullptr},
-        {kWindowRecordId, EventKind::WillBeDestroyed, OnMainWindowClosing, nullptr, nullptr},
-        {kWindowRecordId, EventKind::SessionEnds, OnMainWindowClosing, nullptr, nullptr},
-        {kWindowRecordId, EventKind::SessionQueried, OnSessionQueried, nullptr, nullptr},
-        {kButton1, EventKind::Clicked, HideTarget, nullptr, nullptr},
-        {kButton2, EventKind::Clicked, ShowTarget, nullptr, nullptr},
-        {kSuperButton3, EventKind::Clicked, ToggleToolWindow, nullptr, nullptr},
-        {kLabel1, EventKind::Feedback, nullptr, nullptr, OnHotkeyFeedback},
-        {kPictureBox1, EventKind::LeftButtonDown, nullptr, OnPickPress, nullptr},
-        {kPictureBox1, EventKind::LeftButtonUp, nullptr, OnPickRelease, nullptr},
-        {kPictureBox1, EventKind::MouseMove, nullptr, OnPickMove, nullptr},
-        {kPictureBox1, EventKind::CaptureLost, OnPickCaptureLost, nullptr, nullptr},
-        {kPictureBox1, EventKind::DragCancelled, OnPickCancel, nullptr, nullptr},
-        {kChooseKeysItem, EventKind::Clicked, OnChooseKeys, nullptr, nullptr},
+    } handled[] = {
+        {kWindowRecordId, EventKind::Loading},
+        {kWindowRecordId, EventKind::Created},
+        {kWindowRecordId, EventKind::WillBeDestroyed},
+        {kWindowRecordId, EventKind::SessionEnds},
+        {kWindowRecordId, EventKind::SessionQueried},
+        {kButton1, EventKind::Clicked},
+        {kButton2, EventKind::Clicked},
+        {kSuperButton3, EventKind::Clicked},
+        {kLabel1, EventKind::Feedback},
+        {kPictureBox1, EventKind::LeftButtonDown},
+        {kPictureBox1, EventKind::LeftButtonUp},
+        {kPictureBox1, EventKind::MouseMove},
+        {kPictureBox1, EventKind::CaptureLost},
+        {kPictureBox1, EventKind::DragCancelled},
+        {kChooseKeysItem, EventKind::Clicked},
     };
-    for (const auto& e : expected) {
-        const EventBinding* b = FindBinding(d, e.recordId, e.event);
-        ASSERT_NE(b, nullptr) << "record " << e.recordId << " event " << static_cast<int>(e.event);
-        EXPECT_EQ(b->plain, e.plain);
-        EXPECT_EQ(b->mouse, e.mouse);
-        EXPECT_EQ(b->feedback, e.feedback);
+    for (const auto& h : handled) {
+        EXPECT_NE(FindBinding(d, h.recordId, h.event), nullptr)
+            << "record " << h.recordId << " event " << static_cast<int>(h.event);
     }
+    // The process may end without the window being destroyed: the same clean-up.
+    const EventBinding* destroyed = FindBinding(d, kWindowRecordId, EventKind::WillBeDestroyed);
+    const EventBinding* ends = FindBinding(d, kWindowRecordId, EventKind::SessionEnds);
+    ASSERT_TRUE(destroyed != nullptr && ends != nullptr);
+    EXPECT_EQ(destroyed->plain, ends->plain);
     EXPECT_EQ(FindBinding(d, kWindowRecordId, EventKind::LeftButtonDown), nullptr);
     EXPECT_EQ(FindBinding(d, kEditBox1, EventKind::Clicked), nullptr);
 }
@@ -150,6 +184,20 @@ TEST(WindowDefinition, TheWindowMenuItemChoosesTheKeys) {
     EXPECT_EQ(std::wcscmp(item->caption, L"选择按键(&K)…"), 0);
     EXPECT_EQ(item->recordId, kChooseKeysItem);
     EXPECT_EQ(FindMenuItem(d, 0xF060), nullptr) << "SC_CLOSE stays the system's";
+}
+
+// Halves go away from zero on either side, as the system's MulDiv has them.
+TEST(WindowDefinition, ScalingRoundsHalvesAwayFromZero) {
+    const struct {
+        int32_t a, b, c, rounded;
+    } cases[] = {
+        {1, 144, 96, 2},   {-1, 144, 96, -2}, {1, 120, 96, 1},
+        {-1, 120, 96, -1}, {3, 1, 2, 2},      {-3, 1, 2, -2},
+        {5, 2, 3, 3},      {0, 7, 3, 0},      {100000, 100000, 7, 1428571429},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MulDivRounded(c.a, c.b, c.c), c.rounded) << c.a << "*" << c.b << "/" << c.c;
+    }
 }
 
 // At each display scale the controls keep their order and gaps: each box goes

@@ -14,6 +14,32 @@ constexpr ChosenKey kF1 = {0, 0x70}, kF2 = {0, 0x71}, kF3 = {0, 0x72};
 constexpr ChosenKey kCtrlAltH = {kModControl | kModAlt, 'H'};
 constexpr ChosenKey kCtrlAltJ = {kModControl | kModAlt, 'J'};
 
+// The modifiers to another encoding and back, as the hotkey control (no Win)
+// and RegisterHotKey (Alt first) have them.
+TEST(KeyChoice, ModifiersRecodedBothWays) {
+    const ModifierEncoding kControl = {2, 1, 4, 0};
+    const ModifierEncoding kSystem = {2, 4, 1, 8};
+    const struct {
+        int32_t modifiers;
+        int32_t control, system; // in each encoding
+        int32_t backFromControl;
+    } cases[] = {
+        {0, 0, 0, 0},
+        {kModControl, 2, 2, kModControl},
+        {kModShift, 1, 4, kModShift},
+        {kModAlt, 4, 1, kModAlt},
+        {kModWin, 0, 8, 0},
+        {kModControl | kModShift | kModAlt | kModWin, 7, 15, 7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecodeModifiers(c.modifiers, kModifierBits, kControl), c.control) << c.modifiers;
+        EXPECT_EQ(RecodeModifiers(c.modifiers, kModifierBits, kSystem), c.system) << c.modifiers;
+        EXPECT_EQ(RecodeModifiers(c.control, kControl, kModifierBits), c.backFromControl)
+            << c.modifiers;
+        EXPECT_EQ(RecodeModifiers(c.system, kSystem, kModifierBits), c.modifiers) << c.modifiers;
+    }
+}
+
 std::string Text(ChosenKey key) {
     return TextOfKey(key, SysKeyName).text;
 }

@@ -445,10 +445,10 @@ TEST_F(TargetTest, ShiftPicksTheWholeWindow) {
         std::string stored, shown;
     } cases[] = {
         {kButton, 0, "327760", "OK"},
-        {kButton, kKeyShift, "65552", "Window A"},
-        {kInner, kKeyShift | kKeyControl, "65552", "Window A"},
-        {kA, kKeyShift, "65552", "Window A"},
-        {0, kKeyShift, "0", ""},
+        {kButton, kModShift, "65552", "Window A"},
+        {kInner, kModShift | kModControl, "65552", "Window A"},
+        {kA, kModShift, "65552", "Window A"},
+        {0, kModShift, "0", ""},
     };
     for (const auto& c : cases) {
         OnPickPress(1, 1, 0);
@@ -505,7 +505,7 @@ TEST_F(TargetTest, APickTakesTheWindowItsShapeMeans) {
         {"a window gone", 0x1234, 0},
     };
     for (const auto& c : cases) {
-        for (int32_t keys : {0, kKeyShift}) {
+        for (int32_t keys : {0, kModShift}) {
             SCOPED_TRACE(std::string(c.what) + (keys != 0 ? ", Shift" : ""));
             OnPickPress(1, 1, 0);
             System().underPointer = c.under;
@@ -538,8 +538,8 @@ TEST_F(TargetTest, ShiftCountsWhenItChanges) {
         int32_t moveKeys, changedKeys;
         std::string shown;
     } cases[] = {
-        {"pressed", 0, kKeyShift, "Window A"},
-        {"let go", kKeyShift, 0, "OK"},
+        {"pressed", 0, kModShift, "Window A"},
+        {"let go", kModShift, 0, "OK"},
     };
     for (const auto& c : cases) {
         OnPickPress(1, 1, 0);
@@ -612,7 +612,7 @@ TEST_F(TargetTest, EscKeepsTheTargetFromBeforeThePress) {
         c.make();
         OnPickPress(1, 1, 0);
         System().underPointer = kB;
-        OnPickMove(1, 1, kKeyShift);
+        OnPickMove(1, 1, kModShift);
         OnPickCancel();
         EXPECT_EQ(Stored(), c.stored) << c.before;
         EXPECT_EQ(Caption(), c.shown) << c.before;

@@ -1,3 +1,4 @@
+#include "app/grown_block.h"
 #include "app/value_rules.h"
 #include "tests/host/host_runtime.h"
 
@@ -185,6 +186,48 @@ TEST_F(TextTest, StoringATextReleasesTheOldBlockOnce) {
     EXPECT_NE(static_cast<const void*>(element), first);
     StoreText(&element, nullptr);
     EXPECT_EQ(element, nullptr);
+}
+
+// A block grows with its elements copied and the old block freed, from none
+// as from one that is full.
+TEST(GrownBlock, KeepsTheElementsAndFreesTheOldBlock) {
+    ResetHost();
+    auto* block = static_cast<int32_t*>(GrownBlock(nullptr, 0, 2, sizeof(int32_t)));
+    block[0] = 11;
+    block[1] = 22;
+    EXPECT_EQ(Host().live, 1);
+    auto* grown = static_cast<int32_t*>(GrownBlock(block, 2, 5, sizeof(int32_t)));
+    EXPECT_EQ(Host().live, 1) << "the old block is freed";
+    ASSERT_FALSE(Host().freed.empty());
+    EXPECT_EQ(Host().freed.back(), block);
+    EXPECT_EQ(grown[0], 11);
+    EXPECT_EQ(grown[1], 22);
+    grown[4] = 55; // the new room is there
+    FreeBlock(grown);
+    EXPECT_EQ(Host().live, 0);
+}
+
+// The holder grows when full, to the room it is given, and frees its block.
+TEST(GrownBlock, TheHolderGrowsWhenFullAndFreesItsBlock) {
+    ResetHost();
+    GrowingBlock<int32_t> block;
+    const struct {
+        int32_t item, grownRoom;
+        int32_t room, allocs; // after the add
+    } adds[] = {{1, 2, 2, 1}, {2, 9, 2, 1}, {3, 5, 5, 2}, {4, 9, 5, 2}};
+    for (const auto& a : adds) {
+        block.Add(a.item, a.grownRoom);
+        EXPECT_EQ(block.room, a.room) << "after " << a.item;
+        EXPECT_EQ(Host().allocs, a.allocs) << "after " << a.item;
+        EXPECT_EQ(Host().live, 1) << "after " << a.item;
+    }
+    ASSERT_EQ(block.count, 4);
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(block.items[k], k + 1);
+    }
+    block.Free();
+    EXPECT_EQ(Host().live, 0);
+    EXPECT_TRUE(block.items == nullptr && block.count == 0 && block.room == 0);
 }
 
 } // namespace
