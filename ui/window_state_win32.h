@@ -34,7 +34,7 @@ struct WindowLayerState {
     int controlCount = 0;
     HWND lastFocus = nullptr;
     bool showInTaskbar = false; // set from the definition at creation
-    bool silent = false; // no events: the fatal end is under way
+    bool silent = false;        // no events: the fatal end is under way
     bool loopEntered = false;
     bool escQuiet = false;  // Esc presses do not close the tool (BeginEscQuiet)
     DWORD escQuietFrom = 0; // the time of the last Esc message in the quiet

@@ -67,17 +67,25 @@ WindowHandle SysWindowFromPoint(int32_t x, int32_t y) {
     return System().underPointer;
 }
 
+namespace {
+
+// A text into the caller's buffer as the system copies it: cut to fit, with its end.
+int32_t CopyOut(const std::u16string& text, char16_t* buffer, int32_t limit) {
+    if (limit < 1) {
+        return 0;
+    }
+    const size_t n = std::min(text.size(), static_cast<size_t>(limit - 1));
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
+    buffer[n] = u'\0';
+    return static_cast<int32_t>(n);
+}
+
+} // namespace
+
 int32_t SysGetWindowTitle(WindowHandle window, char16_t* buffer, int32_t limit) {
     System().log.push_back("GetWindowText " + std::to_string(window));
     auto it = System().windows.find(window);
-    if (it == System().windows.end() || limit < 1) {
-        return 0;
-    }
-    const std::u16string& title = it->second.title;
-    const size_t n = std::min(title.size(), static_cast<size_t>(limit - 1));
-    std::copy(title.begin(), title.begin() + static_cast<std::ptrdiff_t>(n), buffer);
-    buffer[n] = u'\0';
-    return static_cast<int32_t>(n);
+    return it == System().windows.end() ? 0 : CopyOut(it->second.title, buffer, limit);
 }
 
 // The fake's code page is 936, as the test prefix's: two bytes for the CJK
@@ -384,14 +392,7 @@ WindowHandle SysRootWindow(WindowHandle window) {
 
 int32_t SysGetClassName(WindowHandle window, char16_t* buffer, int32_t limit) {
     auto it = System().windows.find(window);
-    if (it == System().windows.end() || limit < 1) {
-        return 0;
-    }
-    const std::u16string& name = it->second.className;
-    const size_t n = std::min(name.size(), static_cast<size_t>(limit - 1));
-    std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n), buffer);
-    buffer[n] = u'\0';
-    return static_cast<int32_t>(n);
+    return it == System().windows.end() ? 0 : CopyOut(it->second.className, buffer, limit);
 }
 
 bool SysHasChildOfClass(WindowHandle parent, const char16_t* className) {

@@ -242,11 +242,10 @@ TEST_F(KeyDialogTest, ItsFontOutlivesTheToolsScaleChangeAndItLaysItselfOutAtItsO
     });
     g_window.dpi = 96;
     MakeProgramFont();
-    EXPECT_EQ(found,
-              (std::vector<std::string>{"font after the tool's change: alive", ExpectedLayout(144),
-                                        ExpectedLayout(120), ExpectedLayout(144),
-                                        ExpectedLayout(192), ExpectedLayout(96),
-                                        ExpectedLayout(96)}));
+    EXPECT_EQ(found, (std::vector<std::string>{"font after the tool's change: alive",
+                                               ExpectedLayout(144), ExpectedLayout(120),
+                                               ExpectedLayout(144), ExpectedLayout(192),
+                                               ExpectedLayout(96), ExpectedLayout(96)}));
 }
 
 BOOL CALLBACK CollectKeyDialog(HWND hwnd, LPARAM list) {
