@@ -80,10 +80,6 @@ struct KeyDialog {
     ChosenKey typed;
 };
 
-// The typed combination goes into its field once the field has taken the
-// modifier presses queued before it: a timer's turn comes after every input.
-constexpr UINT_PTR kTypedTimer = 1;
-
 KeyDialog g_dialog;  // the dialog's state
 bool g_open = false; // the dialog is open
 
@@ -139,6 +135,12 @@ const BYTE kHeldKeys[][2] = {{VK_CONTROL, kModControl},
                              {VK_LWIN, kModWin},
                              {VK_RWIN, kModWin}};
 
+void PutTypedKey() {
+    if (g_open) {
+        SetField(g_dialog.typedInto, g_dialog.typed);
+    }
+}
+
 // A combination typed into a field goes into it before any program that holds
 // it sees it. Plain keys (Tab, Esc, Backspace) and the system's own
 // combinations (Alt+F4, Alt+Tab) go their usual way.
@@ -154,18 +156,15 @@ bool TakeTypedKey(WPARAM message, DWORD virtualKey) {
         why == KeyRefusal::NoModifier || why == KeyRefusal::System) {
         return false;
     }
-    // WM_KEYDOWN and WM_SYSKEYDOWN are even, their releases odd.
+    // WM_KEYDOWN and WM_SYSKEYDOWN are even, their releases odd. The key goes
+    // into its field once the field has taken the modifier presses queued
+    // before it.
     if ((message & 1) == 0) {
         g_dialog.typedInto = k;
         g_dialog.typed = key;
-        SetTimer(g_dialog.window, kTypedTimer, USER_TIMER_MINIMUM, nullptr);
+        RunAfterPendingEvents(PutTypedKey);
     }
     return true;
-}
-
-void OnTypedTimer() {
-    KillTimer(g_dialog.window, kTypedTimer);
-    SetField(g_dialog.typedInto, g_dialog.typed);
 }
 
 LRESULT CALLBACK OnTypedKey(int code, WPARAM message, LPARAM info) {
@@ -236,13 +235,9 @@ void OnDialogDpiChanged(UINT dpi, const RECT* at) {
     if (!IsPlausibleDpiChange(dpi, at)) {
         return;
     }
-    const RECT& suggested = *at;
     g_dialog.dpi = static_cast<int>(dpi);
-    SetWindowPos(g_dialog.window, nullptr, suggested.left, suggested.top,
-                 suggested.right - suggested.left, suggested.bottom - suggested.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
     LayOut();
-    PlaceDialog(suggested);
+    PlaceDialog(*at);
 }
 
 BOOL OnDialogInit(HWND dialog) {
@@ -321,9 +316,6 @@ INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     case WM_DPICHANGED:
         OnDialogDpiChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-        return TRUE;
-    case WM_TIMER:
-        OnTypedTimer();
         return TRUE;
     default:
         return FALSE;
