@@ -30,7 +30,6 @@ void OnHotkeyFeedback(int32_t id, int32_t unused);
 
 // Mouse events carry the key state: a bit of ui/modifier_keys.h for each key
 // held down.
-
 void OnPickPress(int32_t x, int32_t y, int32_t keyState);
 void OnPickMove(int32_t x, int32_t y, int32_t keyState);
 void OnPickRelease(int32_t x, int32_t y, int32_t keyState);

@@ -28,15 +28,21 @@ void SizeByClientArea(const WindowRow& row, POINT at, UINT flags) {
     const SIZE frame96 = FrameAt96Dpi(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)),
                                       static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
     // Measured twice: the title bar and borders may change with the first move.
+    // A size the window has already asks the system nothing (the start at 96 DPI).
     for (int pass = 0; pass < 2; ++pass) {
         RECT outer, inner;
         GetWindowRect(hwnd, &outer);
         GetClientRect(hwnd, &inner);
-        SetWindowPos(hwnd, nullptr, at.x, at.y,
-                     ScaleForDpi(row.width - frame96.cx, LayoutDpi()) + outer.right - outer.left -
-                         inner.right,
-                     ScaleForDpi(row.height - frame96.cy, LayoutDpi()) + outer.bottom - outer.top -
-                         inner.bottom,
+        const int width = outer.right - outer.left;
+        const int height = outer.bottom - outer.top;
+        const int wantedWidth =
+            ScaleForDpi(row.width - frame96.cx, LayoutDpi()) + width - inner.right;
+        const int wantedHeight =
+            ScaleForDpi(row.height - frame96.cy, LayoutDpi()) + height - inner.bottom;
+        if (wantedWidth == width && wantedHeight == height && (pass > 0 || (flags & SWP_NOMOVE))) {
+            break;
+        }
+        SetWindowPos(hwnd, nullptr, at.x, at.y, wantedWidth, wantedHeight,
                      flags | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
