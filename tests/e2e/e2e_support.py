@@ -90,6 +90,19 @@ def ok(condition, message, line=None):
     return condition
 
 
+def run_each(runs, fresh=False):
+    """A test script's runs, each after a line naming it. With `fresh`, first checks that no tool's
+    window is left from before (1 when one is)."""
+    if fresh:
+        code, lines = probe("wait-gone", "10")
+        if not ok(code == 0, "no WindowHider window before the test (%s)" % " ".join(lines)):
+            return 1
+    for run in runs:
+        print("--- %s" % run.__name__, flush=True)
+        run()
+    return None
+
+
 def wait_until(predicate, seconds):
     """Polls predicate until it gives a true value or the deadline passes; gives the last value."""
     end = time.monotonic() + seconds

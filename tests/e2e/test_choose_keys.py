@@ -258,10 +258,7 @@ def run_choose_keep_and_restore():
 def main():
     if not hotkeys.configure("e2e_choose_keys"):
         return 2
-    for run in (run_defaults_write_nothing, run_choose_keep_and_restore):
-        print("--- %s" % run.__name__, flush=True)
-        run()
-    return None
+    return support.run_each((run_defaults_write_nothing, run_choose_keep_and_restore))
 
 
 if __name__ == "__main__":

@@ -230,10 +230,8 @@ def configure(prefix):
 def main():
     if not configure("e2e_hotkeys"):
         return 2
-    for run in (run_keys_with_a_picked_target, run_nothing_picked, run_f1_held_by_another_program):
-        print("--- %s" % run.__name__, flush=True)
-        run()
-    return None
+    return support.run_each((run_keys_with_a_picked_target, run_nothing_picked,
+                             run_f1_held_by_another_program))
 
 
 if __name__ == "__main__":

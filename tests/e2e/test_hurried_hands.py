@@ -15,7 +15,7 @@ import test_hotkeys as hk
 import test_pick as pick
 import test_what_hides as what
 from e2e_looks import check_picture
-from e2e_support import (BUTTON1, PICTURE, Shot, Target, caller_line, check_window, ok, probe,
+from e2e_support import (BUTTON1, PICTURE, Shot, Target, caller_line, check_window, ok,
                          probe_controls, probe_facts, start_tool, wait_until, wait_value, win,
                          xdotool)
 
@@ -310,13 +310,7 @@ RUNS = [
 def main():
     if not hk.configure("e2e_hurried_hands"):
         return 2
-    code, lines = probe("wait-gone", "10")
-    if not ok(code == 0, "no WindowHider window before the test (%s)" % " ".join(lines)):
-        return 1
-    for run in RUNS:
-        print("--- %s" % run.__name__, flush=True)
-        run()
-    return None
+    return support.run_each(RUNS, fresh=True)
 
 
 if __name__ == "__main__":

@@ -161,11 +161,8 @@ def run_defaults_with_a_sub_key():
 def main():
     if not hotkeys.configure("e2e_key_dialog"):
         return 2
-    for run in (run_held_and_everyday_keys, run_dialog_within_the_work_area, run_long_names_whole,
-                run_defaults_with_a_sub_key):
-        print("--- %s" % run.__name__, flush=True)
-        run()
-    return None
+    return support.run_each((run_held_and_everyday_keys, run_dialog_within_the_work_area,
+                             run_long_names_whole, run_defaults_with_a_sub_key))
 
 
 if __name__ == "__main__":

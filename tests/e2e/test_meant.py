@@ -9,7 +9,7 @@ after a kill and a new start. Runs inside tests/wine/wine-env.sh.
 import e2e_support as support
 import test_hotkeys as hk
 import test_pick as pick
-from e2e_support import (Target, caller_line, check_window, kill_tool, mark_of, ok, probe,
+from e2e_support import (Target, caller_line, check_window, kill_tool, mark_of, ok,
                          start_tool, unmarked, wait_mark, wait_value, win)
 
 
@@ -118,14 +118,8 @@ def run_closed_to_tray_then_tool_killed():
 def main():
     if not hk.configure("e2e_meant"):
         return 2
-    code, lines = probe("wait-gone", "10")
-    if not ok(code == 0, "no WindowHider window before the test (%s)" % " ".join(lines)):
-        return 1
-    for run in (run_reused_handle, run_closed_to_tray_then_tool_closed,
-                run_closed_to_tray_then_tool_killed):
-        print("--- %s" % run.__name__, flush=True)
-        run()
-    return None
+    return support.run_each((run_reused_handle, run_closed_to_tray_then_tool_closed,
+                             run_closed_to_tray_then_tool_killed), fresh=True)
 
 
 if __name__ == "__main__":

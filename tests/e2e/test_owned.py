@@ -12,7 +12,7 @@ Runs inside tests/wine/wine-env.sh.
 import e2e_support as support
 import test_hotkeys as hk
 import test_pick as pick
-from e2e_support import (Target, caller_line, check_window, kill_tool, ok, probe, start_tool,
+from e2e_support import (Target, caller_line, check_window, kill_tool, ok, start_tool,
                          unmarked, wait_value, win)
 
 DIALOG = (60, 260, 220, 120)  # the form's dialog, below the form and clear of the tool
@@ -265,15 +265,10 @@ def run_never_hidden_left_at_close():
 def main():
     if not hk.configure("e2e_owned"):
         return 2
-    code, lines = probe("wait-gone", "10")
-    if not ok(code == 0, "no WindowHider window before the test (%s)" % " ".join(lines)):
-        return 1
-    for run in (run_owned_form, run_chain_of_popups, run_forty_popups, run_mirrored_button,
-                run_child_keeps_its_place_among_siblings,
-                run_popup_hidden_on_its_own, run_never_hidden_left_at_close):
-        print("--- %s" % run.__name__, flush=True)
-        run()
-    return None
+    return support.run_each((run_owned_form, run_chain_of_popups, run_forty_popups,
+                             run_mirrored_button, run_child_keeps_its_place_among_siblings,
+                             run_popup_hidden_on_its_own, run_never_hidden_left_at_close),
+                            fresh=True)
 
 
 if __name__ == "__main__":

@@ -269,12 +269,7 @@ def main():
     runs = (run_killed_tool, run_killed_with_its_target_hung, run_two_instances, run_hung_target,
             run_bursts, run_target_program_ends)
     chosen = os.environ.get("WH_RUNS", "").split(",")
-    for run in runs:
-        if chosen != [""] and run.__name__ not in chosen:
-            continue
-        print("--- %s" % run.__name__, flush=True)
-        run()
-    return None
+    return support.run_each([run for run in runs if chosen == [""] or run.__name__ in chosen])
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import e2e_support as support
 import test_hotkeys as hk
 import test_pick as pick
 import test_what_hides as hides
-from e2e_support import (Target, caller_line, check_window, ok, probe, start_tool, unmarked,
+from e2e_support import (Target, caller_line, check_window, ok, start_tool, unmarked,
                          wait_value, win, xdotool)
 
 NOTHING_PICKED = "没有指定窗口"
@@ -130,13 +130,7 @@ def run_empty_desktop():
 def main():
     if not hk.configure("e2e_shapes"):
         return 2
-    code, lines = probe("wait-gone", "10")
-    if not ok(code == 0, "no WindowHider window before the test (%s)" % " ".join(lines)):
-        return 1
-    for run in (run_store_app, run_shell_desktop, run_empty_desktop):
-        print("--- %s" % run.__name__, flush=True)
-        run()
-    return None
+    return support.run_each((run_store_app, run_shell_desktop, run_empty_desktop), fresh=True)
 
 
 if __name__ == "__main__":

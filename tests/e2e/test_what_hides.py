@@ -228,14 +228,8 @@ def run_end_of_session():
 def main():
     if not hk.configure("e2e_what_hides"):
         return 2
-    code, lines = probe("wait-gone", "10")
-    if not ok(code == 0, "no WindowHider window before the test (%s)" % " ".join(lines)):
-        return 1
-    for run in (run_outline_ends, run_shift_picks_the_whole_window, run_owned_popup,
-                run_end_of_session):
-        print("--- %s" % run.__name__, flush=True)
-        run()
-    return None
+    return support.run_each((run_outline_ends, run_shift_picks_the_whole_window, run_owned_popup,
+                             run_end_of_session), fresh=True)
 
 
 if __name__ == "__main__":
