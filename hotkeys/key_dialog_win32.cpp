@@ -80,8 +80,8 @@ struct KeyDialog {
     ChosenKey typed;
 };
 
-KeyDialog g_dialog;  // the dialog's state
-bool g_open = false; // the dialog is open
+KeyDialog g_dialog;        // the dialog's state
+bool g_dialogOpen = false; // the dialog is open
 
 HWND Item(int id) {
     return GetDlgItem(g_dialog.window, id);
@@ -136,7 +136,7 @@ const BYTE kHeldKeys[][2] = {{VK_CONTROL, kModControl},
                              {VK_RWIN, kModWin}};
 
 void PutTypedKey() {
-    if (g_open) {
+    if (g_dialogOpen) {
         SetField(g_dialog.typedInto, g_dialog.typed);
     }
 }
@@ -168,7 +168,7 @@ bool TakeTypedKey(WPARAM message, DWORD virtualKey) {
 }
 
 LRESULT CALLBACK OnTypedKey(int code, WPARAM message, LPARAM info) {
-    if (code == HC_ACTION && g_open &&
+    if (code == HC_ACTION && g_dialogOpen &&
         TakeTypedKey(message, reinterpret_cast<const KBDLLHOOKSTRUCT*>(info)->vkCode)) {
         return 1;
     }
@@ -241,7 +241,7 @@ void OnDialogDpiChanged(UINT dpi, const RECT* at) {
 }
 
 BOOL OnDialogInit(HWND dialog) {
-    g_open = true;
+    g_dialogOpen = true;
     g_dialog.window = dialog;
     // Windows 10 1703 on rescales a dialog itself, with the system font.
     using DpiBehavior = BOOL(WINAPI*)(HWND, int, int);
@@ -326,7 +326,7 @@ INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 void SysChooseKeys(const ChosenKey keys[kActionCount]) {
     // A second command while it is open brings the open one to the front.
-    if (g_open) {
+    if (g_dialogOpen) {
         SetWindowPos(g_dialog.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         return;
     }
@@ -342,13 +342,13 @@ void SysChooseKeys(const ChosenKey keys[kActionCount]) {
                                 KeyDialogProc, 0) == -1) {
         TraceFailedCall("DialogBoxIndirectParamW", GetLastError());
     }
-    g_open = false;
+    g_dialogOpen = false;
     g_dialog.hook.reset();
     g_dialog.font.reset();
 }
 
 void SysTypeKeyIntoDialog(ChosenKey key) {
-    const int k = g_open ? FieldWithFocus() : -1;
+    const int k = g_dialogOpen ? FieldWithFocus() : -1;
     if (k >= 0) {
         SetField(k, key);
     }

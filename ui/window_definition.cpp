@@ -28,18 +28,18 @@ const WindowRow kMainWindow = {
 
 // Creation order; the stacking order is the reverse.
 const ControlRow kControls[] = {
-    {ControlKind::PictureBox, "图片框1", kPictureBox1, kChildPictureBox1, 207, 3, 32, 32, L"",
+    {ControlKind::PictureBox, "图片框1", kCrossHairBox, kChildCrossHairBox, 207, 3, 32, 32, L"",
      0x000000, kButtonFaceColour, true, false},
-    {ControlKind::Label, "标签1", kLabel1, kChildLabel1, 9, 7, 23, 24, L"窗口", 0x000000,
-     kButtonFaceColour, false, false},
-    {ControlKind::Label, "编辑框1", kEditBox1, kChildEditBox1, 39, 7, 161, 24, L"", 0x800000,
+    {ControlKind::Label, "标签1", kHotkeyReceiver, kChildHotkeyReceiver, 9, 7, 23, 24, L"窗口",
+     0x000000, kButtonFaceColour, false, false},
+    {ControlKind::Label, "编辑框1", kTitleBox, kChildTitleBox, 39, 7, 161, 24, L"", 0x800000,
      0xECECEC, true, false},
-    {ControlKind::OwnerDrawButton, "按钮1", kButton1, kChildButton1, 10, 51, 73, 40, L"F1 隐藏窗口",
-     0, 0, false, true},
-    {ControlKind::OwnerDrawButton, "按钮2", kButton2, kChildButton2, 90, 51, 73, 40, L"F2 显示窗口",
-     0, 0, false, true},
-    {ControlKind::OwnerDrawButton, "超按钮3", kSuperButton3, kChildSuperButton3, 170, 51, 73, 40,
-     L"F3 隐藏工具", 0, 0, false, true},
+    {ControlKind::OwnerDrawButton, "按钮1", kHideButton, kChildHideButton, 10, 51, 73, 40,
+     L"F1 隐藏窗口", 0, 0, false, true},
+    {ControlKind::OwnerDrawButton, "按钮2", kShowButton, kChildShowButton, 90, 51, 73, 40,
+     L"F2 显示窗口", 0, 0, false, true},
+    {ControlKind::OwnerDrawButton, "超按钮3", kHideToolButton, kChildHideToolButton, 170, 51, 73,
+     40, L"F3 隐藏工具", 0, 0, false, true},
 };
 
 const ButtonColours kButtonColours = {0x000000, 0xFCFDDF, 0x000000, 0xF7F999, 0x000000, 0xFCFDDF};
@@ -53,17 +53,17 @@ const EventBinding kBindings[] = {
     {kWindowRecordId, EventKind::SessionEnds, OnMainWindowClosing, nullptr, nullptr},
     // Before any program is ended: their questions must come up on windows the user sees.
     {kWindowRecordId, EventKind::SessionQueried, OnSessionQueried, nullptr, nullptr},
-    {kButton1, EventKind::Clicked, HideTarget, nullptr, nullptr},
-    {kButton2, EventKind::Clicked, ShowTarget, nullptr, nullptr},
+    {kHideButton, EventKind::Clicked, HideTarget, nullptr, nullptr},
+    {kShowButton, EventKind::Clicked, ShowTarget, nullptr, nullptr},
     // Its caption promises the F3 action, so a click does what F3 does.
-    {kSuperButton3, EventKind::Clicked, ToggleToolWindow, nullptr, nullptr},
-    {kLabel1, EventKind::Feedback, nullptr, nullptr, OnHotkeyFeedback},
-    {kPictureBox1, EventKind::LeftButtonDown, nullptr, OnPickPress, nullptr},
-    {kPictureBox1, EventKind::LeftButtonUp, nullptr, OnPickRelease, nullptr},
-    {kPictureBox1, EventKind::MouseMove, nullptr, OnPickMove, nullptr},
+    {kHideToolButton, EventKind::Clicked, ToggleToolWindow, nullptr, nullptr},
+    {kHotkeyReceiver, EventKind::Feedback, nullptr, nullptr, OnHotkeyFeedback},
+    {kCrossHairBox, EventKind::LeftButtonDown, nullptr, OnPickPress, nullptr},
+    {kCrossHairBox, EventKind::LeftButtonUp, nullptr, OnPickRelease, nullptr},
+    {kCrossHairBox, EventKind::MouseMove, nullptr, OnPickMove, nullptr},
     // Losing the capture ends a pick as a release would.
-    {kPictureBox1, EventKind::CaptureLost, OnPickCaptureLost, nullptr, nullptr},
-    {kPictureBox1, EventKind::DragCancelled, OnPickCancel, nullptr, nullptr},
+    {kCrossHairBox, EventKind::CaptureLost, OnPickCaptureLost, nullptr, nullptr},
+    {kCrossHairBox, EventKind::DragCancelled, OnPickCancel, nullptr, nullptr},
     {kChooseKeysItem, EventKind::Clicked, OnChooseKeys, nullptr, nullptr},
 };
 

@@ -27,12 +27,12 @@ constexpr unsigned kFeedbackMessage = 0x8075; // WM_APP + 0x75
 constexpr uint32_t kButtonFaceColour = 0xFF000000u;
 
 constexpr int32_t kWindowRecordId = 100728832; // 0x06010000
-constexpr int32_t kPictureBox1 = 369164468;    // 图片框1, 0x160100B4
-constexpr int32_t kLabel1 = 369164469;         // 标签1
-constexpr int32_t kEditBox1 = 369164470;       // 编辑框1 (a label)
-constexpr int32_t kButton1 = 369164474;        // 按钮1
-constexpr int32_t kButton2 = 369164475;        // 按钮2
-constexpr int32_t kSuperButton3 = 369164476;   // 超按钮3
+constexpr int32_t kCrossHairBox = 369164468;   // 图片框1, 0x160100B4: the drag handle
+constexpr int32_t kHotkeyReceiver = 369164469; // 标签1, "窗口": gets the hotkeys' feedback
+constexpr int32_t kTitleBox = 369164470;       // 编辑框1, the picked title (a label)
+constexpr int32_t kHideButton = 369164474;     // 按钮1, F1
+constexpr int32_t kShowButton = 369164475;     // 按钮2, F2
+constexpr int32_t kHideToolButton = 369164476; // 超按钮3, F3
 constexpr int32_t kChooseKeysItem = 369164477; // the window menu's "选择按键"
 
 // The window menu's own items: their commands (below the system's, 0xF000,
@@ -45,12 +45,12 @@ constexpr wchar_t kMainWindowClass[] = L"WindowHiderMain";
 constexpr wchar_t kLabelClass[] = L"WindowHiderLabel";
 
 // The controls' child ids (GetDlgCtrlID), as other programs see them.
-constexpr int16_t kChildPictureBox1 = 100;
-constexpr int16_t kChildLabel1 = 110;
-constexpr int16_t kChildEditBox1 = 120;
-constexpr int16_t kChildButton1 = 130;
-constexpr int16_t kChildButton2 = 140;
-constexpr int16_t kChildSuperButton3 = 150;
+constexpr int16_t kChildCrossHairBox = 100;
+constexpr int16_t kChildHotkeyReceiver = 110;
+constexpr int16_t kChildTitleBox = 120;
+constexpr int16_t kChildHideButton = 130;
+constexpr int16_t kChildShowButton = 140;
+constexpr int16_t kChildHideToolButton = 150;
 
 struct ButtonColours {
     uint32_t normalText, normalBack, hotText, hotBack, focusText, focusBack;

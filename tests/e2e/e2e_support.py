@@ -35,8 +35,8 @@ EDIT_TEXT = (0x00, 0x00, 0x80)  # 0x800000
 
 PICTURE, LABEL1, EDIT1, BUTTON1, BUTTON2, BUTTON3 = (
     source_constant("ui/window_definition.h", name)
-    for name in ("kChildPictureBox1", "kChildLabel1", "kChildEditBox1", "kChildButton1",
-                 "kChildButton2", "kChildSuperButton3"))
+    for name in ("kChildCrossHairBox", "kChildHotkeyReceiver", "kChildTitleBox",
+                 "kChildHideButton", "kChildShowButton", "kChildHideToolButton"))
 TOOL_TITLE = source_constant("app/runtime.h", "kProgramTitle")
 
 START_SECONDS = 60  # the first start in a fresh prefix is the slowest

@@ -19,13 +19,13 @@ int wmain(int argc, wchar_t** argv) {
     LoadWindow(kMainWindowId);
     for (int k = 1; k < argc; ++k) {
         if (std::wcscmp(argv[k], L"empty-picture") == 0) {
-            WriteProperty(kMainWindowId, kPictureBox1, kPropPicture, EmptyPicture);
+            WriteProperty(kMainWindowId, kCrossHairBox, kPropPicture, EmptyPicture);
         } else if (std::wcscmp(argv[k], L"cross-hair-picture") == 0) {
-            WriteProperty(kMainWindowId, kPictureBox1, kPropPicture, CrossHairCursor);
+            WriteProperty(kMainWindowId, kCrossHairBox, kPropPicture, CrossHairCursor);
         } else if (std::wcscmp(argv[k], L"disable-button1") == 0) {
-            WriteProperty(kMainWindowId, kButton1, kPropDisabled, 1);
+            WriteProperty(kMainWindowId, kHideButton, kPropDisabled, 1);
         } else if (std::wcscmp(argv[k], L"cross-hair-pointer") == 0) {
-            WriteProperty(kMainWindowId, kPictureBox1, kPropMousePointer, CrossHairCursor);
+            WriteProperty(kMainWindowId, kCrossHairBox, kPropMousePointer, CrossHairCursor);
         } else {
             return 2;
         }

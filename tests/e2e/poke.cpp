@@ -84,7 +84,7 @@ int CloseBox() {
 
 int Feedback(long id) {
     HWND tool = Tool();
-    HWND label = tool != nullptr ? GetDlgItem(tool, kChildLabel1) : nullptr;
+    HWND label = tool != nullptr ? GetDlgItem(tool, kChildHotkeyReceiver) : nullptr;
     if (label == nullptr) {
         std::printf("label=0\n");
         return 1;

@@ -66,9 +66,9 @@ TEST(WindowDefinition, IdsAreUnique) {
         int32_t recordId;
         int16_t childId;
     } named[] = {
-        {kPictureBox1, kChildPictureBox1}, {kLabel1, kChildLabel1},
-        {kEditBox1, kChildEditBox1},       {kButton1, kChildButton1},
-        {kButton2, kChildButton2},         {kSuperButton3, kChildSuperButton3},
+        {kCrossHairBox, kChildCrossHairBox}, {kHotkeyReceiver, kChildHotkeyReceiver},
+        {kTitleBox, kChildTitleBox},         {kHideButton, kChildHideButton},
+        {kShowButton, kChildShowButton},     {kHideToolButton, kChildHideToolButton},
     };
     for (const auto& n : named) {
         EXPECT_EQ(Row(n.recordId).childId, n.childId) << "record " << n.recordId;
@@ -148,15 +148,15 @@ TEST(WindowDefinition, EveryBindingRunsAHandlerOfItsKind) {
         {kWindowRecordId, EventKind::WillBeDestroyed},
         {kWindowRecordId, EventKind::SessionEnds},
         {kWindowRecordId, EventKind::SessionQueried},
-        {kButton1, EventKind::Clicked},
-        {kButton2, EventKind::Clicked},
-        {kSuperButton3, EventKind::Clicked},
-        {kLabel1, EventKind::Feedback},
-        {kPictureBox1, EventKind::LeftButtonDown},
-        {kPictureBox1, EventKind::LeftButtonUp},
-        {kPictureBox1, EventKind::MouseMove},
-        {kPictureBox1, EventKind::CaptureLost},
-        {kPictureBox1, EventKind::DragCancelled},
+        {kHideButton, EventKind::Clicked},
+        {kShowButton, EventKind::Clicked},
+        {kHideToolButton, EventKind::Clicked},
+        {kHotkeyReceiver, EventKind::Feedback},
+        {kCrossHairBox, EventKind::LeftButtonDown},
+        {kCrossHairBox, EventKind::LeftButtonUp},
+        {kCrossHairBox, EventKind::MouseMove},
+        {kCrossHairBox, EventKind::CaptureLost},
+        {kCrossHairBox, EventKind::DragCancelled},
         {kChooseKeysItem, EventKind::Clicked},
     };
     for (const auto& h : handled) {
@@ -169,7 +169,7 @@ TEST(WindowDefinition, EveryBindingRunsAHandlerOfItsKind) {
     ASSERT_TRUE(destroyed != nullptr && ends != nullptr);
     EXPECT_EQ(destroyed->plain, ends->plain);
     EXPECT_EQ(FindBinding(d, kWindowRecordId, EventKind::LeftButtonDown), nullptr);
-    EXPECT_EQ(FindBinding(d, kEditBox1, EventKind::Clicked), nullptr);
+    EXPECT_EQ(FindBinding(d, kTitleBox, EventKind::Clicked), nullptr);
 }
 
 // The window menu's own item: a command the system leaves to programs (below
@@ -217,7 +217,7 @@ TEST(WindowDefinition, ControlsScaleByTheirEdges) {
     for (const auto& s : scales) {
         EXPECT_EQ(ScaleForDpi(d.window->width, s.dpi), s.windowWidth) << s.dpi;
         EXPECT_EQ(ScaleForDpi(d.window->height, s.dpi), s.windowHeight) << s.dpi;
-        const ControlRow& b2 = Row(kButton2);
+        const ControlRow& b2 = Row(kShowButton);
         const ScaledBox got = ScaleBoxForDpi(b2.left, b2.top, b2.width, b2.height, s.dpi);
         EXPECT_TRUE(got.left == s.button2.left && got.top == s.button2.top &&
                     got.width == s.button2.width && got.height == s.button2.height)

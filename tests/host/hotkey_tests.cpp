@@ -21,7 +21,7 @@ TEST_F(HotkeyTest, CreatedRegistersF1ToF3AndCopiesTheActionTable) {
     OnMainWindowCreated();
     EXPECT_EQ(Ids(), (std::vector<int32_t>{33001, 33002, 33003}));
     const std::string owner = std::to_string(kWindowRecordId & 0xFFFF);
-    const std::string label = std::to_string(kLabel1 & 0xFFFF);
+    const std::string label = std::to_string(kHotkeyReceiver & 0xFFFF);
     const std::vector<std::string> expected = {owner + " " + label + " 0 112",
                                                owner + " " + label + " 0 113",
                                                owner + " " + label + " 0 114"};
@@ -58,7 +58,7 @@ TEST_F(HotkeyTest, EachIdRunsItsActionAndOthersNothing) {
     }
     System().log.clear();
     OnHotkeyFeedback(33002, 0); // F2: ShowTarget, which enables the controls
-    EXPECT_EQ((System().properties[{kButton1, kPropDisabled}]), 0);
+    EXPECT_EQ((System().properties[{kHideButton, kPropDisabled}]), 0);
     EXPECT_FALSE(System().log.empty());
 }
 
@@ -99,7 +99,7 @@ TEST_F(HotkeyTest, AButtonWhoseKeyAnotherProgramHoldsSaysSo) {
         {"F3 refused", {0x72}, {f1, f2, f3Taken}},
         {"all refused", {0x70, 0x71, 0x72}, {f1Taken, f2Taken, f3Taken}},
     };
-    const int32_t buttons[3] = {kButton1, kButton2, kSuperButton3};
+    const int32_t buttons[3] = {kHideButton, kShowButton, kHideToolButton};
     const WindowDefinition& definition = *FindWindowDefinition(kMainWindowId);
     for (const auto& c : cases) {
         System().captions.clear();

@@ -272,8 +272,8 @@ class ChosenKeysTest : public HandlerTest {
         System().stored[k] = {kind, number};
     }
     static std::vector<std::string> Captions() {
-        return {System().captions[kButton1], System().captions[kButton2],
-                System().captions[kSuperButton3]};
+        return {System().captions[kHideButton], System().captions[kShowButton],
+                System().captions[kHideToolButton]};
     }
 };
 

@@ -53,12 +53,12 @@ TEST_F(MeantWindowTest, AHandleGivenToAnotherWindowIsLeftAlone) {
             EXPECT_FALSE(System().windows[kA].marked);
             EXPECT_FALSE(IsRememberedHidden(kA));
             EXPECT_TRUE(Logged("MessageBox 选中的窗口已经关闭，请重新选取窗口。 / 信息："));
-            EXPECT_EQ(Prop(kButton1, kPropDisabled), 0);
+            EXPECT_EQ(Prop(kHideButton, kPropDisabled), 0);
             for (void (*show)() : {ShowTarget, OnMainWindowClosing}) {
                 show();
                 EXPECT_EQ(Visible(kA), newIsVisible);
             }
-            EXPECT_EQ(Prop(kButton1, kPropDisabled), 0);
+            EXPECT_EQ(Prop(kHideButton, kPropDisabled), 0);
             EXPECT_FALSE(Logged("SetWindowPos " + std::to_string(kA) +
                                 " after 0 500,500 100x100 "
                                 "SWP_SHOWWINDOW|SWP_ASYNCWINDOWPOS"));

@@ -24,7 +24,7 @@ class RefusalTest : public HandlerTest {
         }
         return n;
     }
-    static bool Greyed() { return Prop(kButton1, kPropDisabled) == 1; }
+    static bool Greyed() { return Prop(kHideButton, kPropDisabled) == 1; }
 };
 
 // A window the system will not let this tool mark or hide is left as it is:
@@ -138,7 +138,7 @@ TEST_F(RefusalTest, AGhostIsNoTarget) {
     System().underPointer = kGhost;
     OnPickMove(1, 1, 0);
     EXPECT_EQ(std::string(Element<Text>(TargetHandleText, 1)), "0");
-    EXPECT_EQ(System().captions[kEditBox1], "这个程序没有响应，等它恢复响应后再选取它的窗口。");
+    EXPECT_EQ(System().captions[kTitleBox], "这个程序没有响应，等它恢复响应后再选取它的窗口。");
     EXPECT_EQ(System().outlined, 0u);
     OnPickRelease(1, 1, 0);
     HideTarget();

@@ -8,7 +8,7 @@ namespace {
 
 constexpr WindowHandle kA = 0x10010, kB = 0x20020;
 // The fake's ControlHandle of the cross-hair box.
-constexpr WindowHandle kPictureBoxHandle = kPictureBox1 & 0xFFFF;
+constexpr WindowHandle kPictureBoxHandle = kCrossHairBox & 0xFFFF;
 
 // Every way the tool shows again what it hid (the end of the session runs the closing handler).
 const struct {
@@ -31,9 +31,9 @@ class TargetTest : public HandlerTest {
         const char* t = Element<Text>(TargetHandleText, 1);
         return t != nullptr ? t : "";
     }
-    static std::string Caption() { return System().captions[kEditBox1]; }
+    static std::string Caption() { return System().captions[kTitleBox]; }
     static const DimArray* Value(int32_t property) {
-        return System().values[{kPictureBox1, property}];
+        return System().values[{kCrossHairBox, property}];
     }
 };
 
@@ -105,7 +105,7 @@ TEST_F(TargetTest, ThePickMovesThroughItsStates) {
     const auto pending = std::find(log.begin(), log.end(), "AfterPendingEvents");
     const auto capture = std::find(log.begin(), log.end(), "SetCapture");
     EXPECT_TRUE(pending < capture && capture != log.end());
-    EXPECT_EQ(System().capture, static_cast<WindowHandle>(kPictureBox1 & 0xFFFF));
+    EXPECT_EQ(System().capture, static_cast<WindowHandle>(kCrossHairBox & 0xFFFF));
     OnPickRelease(1, 1, 0);
     EXPECT_EQ(PickActive, 0);
     EXPECT_EQ(Value(kPropPicture), CrossHairCursor);
@@ -150,14 +150,14 @@ TEST_F(TargetTest, HideAndShowKeepPlaceAndSizeAndSwitchTheControls) {
     EXPECT_TRUE(
         Logged("SetWindowPos 65552 after 0 100,50 300x200 SWP_HIDEWINDOW|SWP_ASYNCWINDOWPOS"));
     EXPECT_FALSE(Visible(kA));
-    EXPECT_EQ(Prop(kEditBox1, kPropDisabled), 1);
-    EXPECT_EQ(Prop(kButton1, kPropDisabled), 1);
+    EXPECT_EQ(Prop(kTitleBox, kPropDisabled), 1);
+    EXPECT_EQ(Prop(kHideButton, kPropDisabled), 1);
     ShowTarget();
     EXPECT_TRUE(
         Logged("SetWindowPos 65552 after 0 100,50 300x200 SWP_SHOWWINDOW|SWP_ASYNCWINDOWPOS"));
     EXPECT_TRUE(Visible(kA));
-    EXPECT_EQ(Prop(kEditBox1, kPropDisabled), 0);
-    EXPECT_EQ(Prop(kButton1, kPropDisabled), 0);
+    EXPECT_EQ(Prop(kTitleBox, kPropDisabled), 0);
+    EXPECT_EQ(Prop(kHideButton, kPropDisabled), 0);
 }
 
 // The mark goes on before the hide and comes off with every way of showing again.
@@ -267,7 +267,7 @@ TEST_F(TargetTest, NothingPickedShowsTheMessageWithTopmostOffWhileItIsOpen) {
     EXPECT_TRUE(std::none_of(System().log.begin(), System().log.end(), [](const std::string& line) {
         return line.rfind("SetWindowPos", 0) == 0;
     }));
-    EXPECT_EQ(Prop(kButton1, kPropDisabled), 0);
+    EXPECT_EQ(Prop(kHideButton, kPropDisabled), 0);
     EXPECT_TRUE(Visible(kA));
 }
 
@@ -518,7 +518,7 @@ TEST_F(TargetTest, APickTakesTheWindowItsShapeMeans) {
             System().log.clear();
             HideTarget();
             EXPECT_EQ(Logged("MessageBox 没有指定窗口 / 信息："), c.meant == 0);
-            EXPECT_EQ(Prop(kEditBox1, kPropDisabled), c.meant != 0 ? 1 : 0);
+            EXPECT_EQ(Prop(kTitleBox, kPropDisabled), c.meant != 0 ? 1 : 0);
             const auto under = System().windows.find(c.under);
             EXPECT_TRUE(c.meant != 0 || under == System().windows.end() || under->second.visible)
                 << "what is no window stays";
@@ -656,8 +656,8 @@ TEST_F(TargetTest, F1WithNoWindowToHideSaysSo) {
         System().log.clear();
         HideTarget();
         EXPECT_TRUE(Logged(std::string("MessageBox ") + c.message + " / 信息：")) << c.what;
-        EXPECT_EQ(Prop(kEditBox1, kPropDisabled), 0) << c.what;
-        EXPECT_EQ(Prop(kButton1, kPropDisabled), 0) << c.what;
+        EXPECT_EQ(Prop(kTitleBox, kPropDisabled), 0) << c.what;
+        EXPECT_EQ(Prop(kHideButton, kPropDisabled), 0) << c.what;
     }
 }
 

@@ -21,8 +21,8 @@ namespace {
 int g_cycles = 10000;
 int g_picks = 1000;
 
-constexpr int kPicture = kChildPictureBox1;
-constexpr int kEdit = kChildEditBox1;
+constexpr int kPicture = kChildCrossHairBox;
+constexpr int kEdit = kChildTitleBox;
 constexpr RECT kTargetPlace = {40, 40, 280, 200};
 
 struct Figures {

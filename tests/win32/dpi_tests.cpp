@@ -30,7 +30,7 @@ LONG FontHeight(HFONT font) {
 
 // The size of the pointer the picture box shows, as the system shows it.
 SIZE PictureBoxPointer() {
-    SendMessageW(MainWindow(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Control(kChildPictureBox1)),
+    SendMessageW(MainWindow(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Control(kChildCrossHairBox)),
                  MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     ICONINFO info = {};
     SIZE size = {0, 0};
@@ -99,11 +99,11 @@ TEST_F(DpiChangeTest, AMoveToAnotherScaleLaysTheWindowOutAgain) {
         EXPECT_EQ(client.bottom, MulDiv(client96.bottom, c.dpi, 96)) << c.dpi << " dpi";
         EXPECT_EQ(IconWidth(ICON_BIG), c.bigIcon) << c.dpi << " dpi";
         EXPECT_EQ(IconWidth(ICON_SMALL), c.smallIcon) << c.dpi << " dpi";
-        const RECT b2 = ChildRect(kChildButton2);
+        const RECT b2 = ChildRect(kChildShowButton);
         EXPECT_TRUE(EqualRect(&b2, &c.button2)) << c.dpi << " dpi: 按钮2 at " << b2.left << ","
                                                 << b2.top << "-" << b2.right << "," << b2.bottom;
-        for (int id : {kChildPictureBox1, kChildLabel1, kChildEditBox1, kChildButton1,
-                       kChildButton2, kChildSuperButton3}) {
+        for (int id : {kChildCrossHairBox, kChildHotkeyReceiver, kChildTitleBox, kChildHideButton,
+                       kChildShowButton, kChildHideToolButton}) {
             const RECT r = ChildRect(id);
             EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right &&
                         r.bottom <= client.bottom)
@@ -112,7 +112,7 @@ TEST_F(DpiChangeTest, AMoveToAnotherScaleLaysTheWindowOutAgain) {
                 << client.bottom;
         }
         const auto font =
-            reinterpret_cast<HFONT>(SendMessageW(Control(kChildButton1), WM_GETFONT, 0, 0));
+            reinterpret_cast<HFONT>(SendMessageW(Control(kChildHideButton), WM_GETFONT, 0, 0));
         EXPECT_EQ(FontHeight(font), MulDiv(stockHeight, c.dpi, systemDpi)) << c.dpi << " dpi";
         if (c.dpi == systemDpi) {
             EXPECT_EQ(font, GetStockObject(DEFAULT_GUI_FONT)) << "the stock font at " << c.dpi;

@@ -80,9 +80,9 @@ TEST_F(HotkeyHeldElsewhereTest, OnlyTheButtonOfTheKeyHeldElsewhereSaysSo) {
         int id;
         const wchar_t* caption;
     } buttons[] = {
-        {kChildButton1, L"隐藏窗口\r\nF1 被占用\r\n见选择按键"},
-        {kChildButton2, L"F2 显示窗口"},
-        {kChildSuperButton3, L"F3 隐藏工具"},
+        {kChildHideButton, L"隐藏窗口\r\nF1 被占用\r\n见选择按键"},
+        {kChildShowButton, L"F2 显示窗口"},
+        {kChildHideToolButton, L"F3 隐藏工具"},
     };
     for (const auto& b : buttons) {
         wchar_t caption[64] = {};

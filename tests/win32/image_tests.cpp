@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kPicture = kChildPictureBox1;
+constexpr int kPicture = kChildCrossHairBox;
 
 class ImageTest : public ToolWindowTest {
   protected:
@@ -85,7 +85,7 @@ TEST_F(ImageTest, PointerValuesGiveTheirCursors) {
     };
     for (const auto& c : cases) {
         if (c.value != nullptr) {
-            WriteProperty(kMainWindowId, kPictureBox1, kPropMousePointer, c.value);
+            WriteProperty(kMainWindowId, kCrossHairBox, kPropMousePointer, c.value);
         }
         HCURSOR cursor = BoxCursor();
         const CursorFacts f = Facts(cursor);
@@ -120,8 +120,8 @@ TEST_F(ImageTest, ShortOrBrokenPointerValuesLeaveTheClassCursor) {
         {"a cursor file cut short", value(cross.data, cross.count - 1)},
     };
     for (const auto& c : cases) {
-        WriteProperty(kMainWindowId, kPictureBox1, kPropMousePointer, CrossHairCursor);
-        WriteProperty(kMainWindowId, kPictureBox1, kPropMousePointer,
+        WriteProperty(kMainWindowId, kCrossHairBox, kPropMousePointer, CrossHairCursor);
+        WriteProperty(kMainWindowId, kCrossHairBox, kPropMousePointer,
                       reinterpret_cast<const DimArray*>(c.bytes.data()));
         EXPECT_EQ(BoxCursor(), LoadCursorW(nullptr, IDC_ARROW)) << c.name;
     }
@@ -138,10 +138,10 @@ TEST_F(ImageTest, ManyWritesLeakNothing) {
     const int32_t blocks = LiveBlockCount();
     const long handles = LiveOwnedHandles();
     auto cycle = [] {
-        WriteProperty(kMainWindowId, kPictureBox1, kPropPicture, EmptyPicture);
-        WriteProperty(kMainWindowId, kPictureBox1, kPropMousePointer, CrossHairCursor);
-        WriteProperty(kMainWindowId, kPictureBox1, kPropPicture, CrossHairCursor);
-        WriteProperty(kMainWindowId, kPictureBox1, kPropMousePointer, HandCursor);
+        WriteProperty(kMainWindowId, kCrossHairBox, kPropPicture, EmptyPicture);
+        WriteProperty(kMainWindowId, kCrossHairBox, kPropMousePointer, CrossHairCursor);
+        WriteProperty(kMainWindowId, kCrossHairBox, kPropPicture, CrossHairCursor);
+        WriteProperty(kMainWindowId, kCrossHairBox, kPropMousePointer, HandCursor);
     };
     for (int k = 0; k < 500; ++k) {
         cycle();

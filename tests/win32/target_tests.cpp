@@ -105,7 +105,7 @@ TEST(TargetRestoreDeathTest, NoWindowStaysHiddenAfterAFatalEndOrACrash) {
 using PickTest = ToolWindowTest;
 
 TEST_F(PickTest, TakingTheCaptureAwayEndsThePick) {
-    HWND box = Control(kChildPictureBox1);
+    HWND box = Control(kChildCrossHairBox);
     SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(PickActive, 1);
     // Taken from the message loop once the press's handler has returned.
@@ -127,7 +127,7 @@ TEST_F(PickTest, TakingTheCaptureAwayEndsThePick) {
 // The window layer's ways of ending a drag: the tool leaving the foreground,
 // and Esc through the message loop, which ends the drag and not the tool.
 TEST_F(PickTest, LeavingTheForegroundOrEscEndsThePick) {
-    HWND box = Control(kChildPictureBox1);
+    HWND box = Control(kChildCrossHairBox);
     const struct {
         const char* how;
         void (*end)(HWND main, HWND box);
@@ -243,7 +243,7 @@ TEST_F(PickTest, OnlyThePickedWindowIsActedOn) {
 
 TEST_F(PickTest, TheThirdButtonHidesAndShowsTheTool) {
     HWND main = MainWindow();
-    SendMessageW(Control(kChildSuperButton3), BM_CLICK, 0, 0);
+    SendMessageW(Control(kChildHideToolButton), BM_CLICK, 0, 0);
     EXPECT_WITHIN(3000, !IsWindowVisible(main));
     EXPECT_FALSE(IsWindowVisible(main)) << "a click on 超按钮3 hides the tool";
     ToggleToolWindow();

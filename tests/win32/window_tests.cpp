@@ -16,12 +16,12 @@
 namespace {
 
 enum ChildIds {
-    kPicture = kChildPictureBox1,
-    kLabel = kChildLabel1,
-    kEdit = kChildEditBox1,
-    kB1 = kChildButton1,
-    kB2 = kChildButton2,
-    kB3 = kChildSuperButton3,
+    kPicture = kChildCrossHairBox,
+    kLabel = kChildHotkeyReceiver,
+    kEdit = kChildTitleBox,
+    kB1 = kChildHideButton,
+    kB2 = kChildShowButton,
+    kB3 = kChildHideToolButton,
 };
 
 using MainWindowTest = ToolWindowTest;
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, EnterDoesNothingAndSpaceClicksTheFocusedButton) {
     // Space after Enter: once its click has arrived, Enter would have shown by then.
     PressKey(VK_SPACE);
     EXPECT_WITHIN(3000, !RecordedLines("event").empty());
-    const std::vector<std::string> expected = {"event:" + std::to_string(kButton2) + ":" +
+    const std::vector<std::string> expected = {"event:" + std::to_string(kShowButton) + ":" +
                                                std::to_string(int(EventKind::Clicked)) + ":0"};
     EXPECT_EQ(RecordedLines("event"), expected);
     EXPECT_EQ(ChildId(GetFocus()), kB2);
@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, PropertyWritesAndReads) {
     const struct {
         int32_t record;
         int id;
-    } disabling[] = {{kEditBox1, kEdit}, {kButton1, kB1}};
+    } disabling[] = {{kTitleBox, kEdit}, {kHideButton, kB1}};
     for (const auto& d : disabling) {
         WriteProperty(kMainWindowId, d.record, kPropDisabled, 1);
         EXPECT_FALSE(IsWindowEnabled(Control(d.id))) << "child " << d.id;
@@ -188,16 +188,16 @@ TEST_F(MainWindowTest, PropertyWritesAndReads) {
 
     // The caption is UTF-8, whatever the code page holds: 你好, an emoji, Arabic.
     const char utf8[] = "\xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x8E\x89 \xD9\x85\xD8\xB1 title";
-    WriteProperty(kMainWindowId, kEditBox1, kPropCaption, utf8);
+    WriteProperty(kMainWindowId, kTitleBox, kPropCaption, utf8);
     wchar_t wide[64] = {};
     GetWindowTextW(Control(kEdit), wide, 64);
     EXPECT_STREQ(wide, L"你好 \xD83C\xDF89 \x0645\x0631 title");
-    WriteProperty(kMainWindowId, kEditBox1, kPropCaption, static_cast<const char*>(nullptr));
+    WriteProperty(kMainWindowId, kTitleBox, kPropCaption, static_cast<const char*>(nullptr));
     EXPECT_EQ(GetWindowTextLengthW(Control(kEdit)), 0);
 
     EXPECT_EQ(ControlHandle(kMainWindowId, kWindowRecordId), static_cast<void*>(main));
-    EXPECT_EQ(ControlHandle(kMainWindowId, kLabel1), static_cast<void*>(Control(kLabel)));
-    EXPECT_EQ(ControlHandle(kMainWindowId, kPictureBox1), static_cast<void*>(Control(kPicture)));
+    EXPECT_EQ(ControlHandle(kMainWindowId, kHotkeyReceiver), static_cast<void*>(Control(kLabel)));
+    EXPECT_EQ(ControlHandle(kMainWindowId, kCrossHairBox), static_cast<void*>(Control(kPicture)));
 }
 
 TEST_F(MainWindowTest, AButtonsCaptionIsUtf8AndTheSameTextIsNotDrawnAgain) {
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, AButtonsCaptionIsUtf8AndTheSameTextIsNotDrawnAgain) {
     HWND button = Control(kB2);
     for (const auto& s : steps) {
         ValidateRect(button, nullptr);
-        WriteProperty(kMainWindowId, kButton2, kPropCaption, s.utf8);
+        WriteProperty(kMainWindowId, kShowButton, kPropCaption, s.utf8);
         wchar_t shown[64] = {};
         GetWindowTextW(button, shown, 64);
         EXPECT_STREQ(shown, s.shown) << s.step;
@@ -231,9 +231,9 @@ TEST_F(MainWindowTest, DisablingTheFirstButtonMovesTheFocusToTheThird) {
     } cases[] = {{"focused", kB1}, {"not focused", kB2}};
     for (const auto& c : cases) {
         SetFocus(Control(c.focusedBefore));
-        WriteProperty(kMainWindowId, kButton1, kPropDisabled, 1);
+        WriteProperty(kMainWindowId, kHideButton, kPropDisabled, 1);
         EXPECT_EQ(ChildId(GetFocus()), kB3) << c.name;
-        WriteProperty(kMainWindowId, kButton1, kPropDisabled, 0);
+        WriteProperty(kMainWindowId, kHideButton, kPropDisabled, 0);
     }
 }
 
@@ -243,8 +243,8 @@ TEST_F(MainWindowTest, PointerAndPictureValuesAreCopiedAndReplaced) {
         unsigned char bytes[4];
     } zero = {1, 4, {0, 0, 0, 0}};
     auto write = [](const DimArray* value) {
-        WriteProperty(kMainWindowId, kPictureBox1, kPropMousePointer, value);
-        WriteProperty(kMainWindowId, kPictureBox1, kPropPicture, value);
+        WriteProperty(kMainWindowId, kCrossHairBox, kPropMousePointer, value);
+        WriteProperty(kMainWindowId, kCrossHairBox, kPropPicture, value);
     };
     write(nullptr); // the empty value: nothing is held
     const int32_t none = LiveBlockCount();
@@ -261,7 +261,8 @@ TEST_F(MainWindowTest, TheLabelsFeedbackMessageRaisesItsEvent) {
     Recorded().clear();
     const LRESULT result = SendMessageW(Control(kLabel), kFeedbackMessage, 33001, 0);
     EXPECT_EQ(result, 0);
-    const std::vector<std::string> expected = {"feedback:" + std::to_string(kLabel1) + ":33001:0"};
+    const std::vector<std::string> expected = {"feedback:" + std::to_string(kHotkeyReceiver) +
+                                               ":33001:0"};
     EXPECT_EQ(RecordedLines("feedback"), expected);
 }
 
@@ -274,7 +275,7 @@ TEST_F(MainWindowTest, MouseMessagesOfThePictureBoxBecomeItsEvents) {
     SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
     SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
     auto line = [](EventKind kind, int x) {
-        return "mouse:" + std::to_string(kPictureBox1) + ":" + std::to_string(int(kind)) + ":" +
+        return "mouse:" + std::to_string(kCrossHairBox) + ":" + std::to_string(int(kind)) + ":" +
                std::to_string(x);
     };
     const std::vector<std::string> expected = {
