@@ -48,7 +48,11 @@ set_source_files_properties(ui/images/WindowHider.rc PROPERTIES OBJECT_DEPENDS
     "${CMAKE_BINARY_DIR}/generated/WindowHider.min.manifest;${CMAKE_SOURCE_DIR}/ui/images/WindowHider.ico")
 target_compile_options(WindowHider PRIVATE ${WH_WIN32_FLAGS})
 target_link_libraries(WindowHider PRIVATE wh_program)
-target_link_options(WindowHider PRIVATE ${WH_STATIC_LINK} -flto -Oz -s -Wl,--gc-sections)
+set(WH_LINK_SCRIPT ${CMAKE_BINARY_DIR}/generated/WindowHider.ld)
+include(cmake/link-script.cmake)
+target_link_options(WindowHider PRIVATE ${WH_STATIC_LINK} -flto -Oz -s -Wl,--gc-sections
+    -Wl,-T,${WH_LINK_SCRIPT})
+set_property(TARGET WindowHider APPEND PROPERTY LINK_DEPENDS ${WH_LINK_SCRIPT})
 
 # --- tests under Wine ---
 # Two runtimes: the host's Wine 8 (fixture wine), and Wine 10 in the Debian 13 root that

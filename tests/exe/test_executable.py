@@ -30,6 +30,8 @@ class Pe:
         self.import_rva = struct.unpack_from("<I", data, dirs + 1 * 8)[0]
         self.resource_rva, self.resource_size = struct.unpack_from("<II", data, dirs + 2 * 8)
         self.reloc_rva, self.reloc_size = struct.unpack_from("<II", data, dirs + 5 * 8)
+        self.image_base = struct.unpack_from("<I", data, opt + 28)[0]
+        self.tls_rva = struct.unpack_from("<I", data, dirs + 9 * 8)[0]
         self.sections = []
         at = opt + opt_size
         for k in range(sections):
@@ -42,6 +44,12 @@ class Pe:
             if va <= rva < va + max(vsize, rsize):
                 return raw + rva - va
         raise ValueError("rva 0x%x outside every section" % rva)
+
+    def section_at(self, rva):
+        for section in self.sections:
+            if section[1] <= rva < section[1] + section[2]:
+                return section
+        return None
 
     def imports(self):
         names = []
@@ -146,6 +154,35 @@ def check_hardening(pe):
     check(not both, "sections both writable and executable: %r" % both)
 
 
+def check_tls(pe):
+    """The linker script moves the thread-local template and the runtime's callback lists
+    into .data: the loader must still find them where the TLS directory says."""
+    check(pe.tls_rva != 0, "a TLS directory at 0x%x" % pe.tls_rva)
+    if not pe.tls_rva:
+        return
+    start, end, _, callbacks = (address - pe.image_base for address in
+                                struct.unpack_from("<IIII", pe.data, pe.offset(pe.tls_rva)))
+    where = pe.section_at(start)
+    check(where is not None and where is pe.section_at(end - 1) and start < end,
+          "the TLS template 0x%x..0x%x lies in one section (%s)" %
+          (start, end, where[0] if where else "none"))
+    execute = 0x20000000
+    listed = pe.section_at(callbacks)
+    check(listed is not None and not listed[5] & execute,
+          "the TLS callback list at 0x%x is in data (%s)" %
+          (callbacks, listed[0] if listed else "none"))
+    functions = []
+    at = pe.offset(callbacks)
+    while len(functions) < 16:
+        function = struct.unpack_from("<I", pe.data, at + 4 * len(functions))[0]
+        if function == 0:
+            break
+        functions.append(function - pe.image_base)
+    code = [pe.section_at(f) for f in functions]
+    check(functions and all(c is not None and c[5] & execute for c in code),
+          "TLS callbacks %s are code" % ["0x%x" % f for f in functions])
+
+
 def check_version(res, expected):
     versions = res.get(RT_VERSION, {})
     check(list(versions) == [1], "version resource ids %r" % list(versions))
@@ -226,6 +263,7 @@ def main():
     check(pe.machine == 0x14C, "machine 0x%x is Intel 80386" % pe.machine)
     check(pe.magic == 0x10B, "optional header magic 0x%x is PE32" % pe.magic)
     check(pe.subsystem == 2, "subsystem %d is the Windows GUI" % pe.subsystem)
+    check_tls(pe)
     shipped = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll",
                "advapi32.dll"}
     imported = pe.imports()
