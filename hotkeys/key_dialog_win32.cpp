@@ -1,5 +1,6 @@
-// The dialog that chooses the three keys: built from one row per control, laid
-// out at its own DPI with its own font, modal on the tool's window.
+// The dialog that chooses the keys: built from one row per control, laid out
+// at its own DPI with its own font, modal on the tool's window.
+#include "hotkeys/hotkey_actions.h"
 #include "hotkeys/hotkey_handlers.h"
 #include "hotkeys/hotkey_system.h"
 #include "hotkeys/key_dialog.h"
@@ -198,7 +199,7 @@ void MakeControls() {
         const wchar_t* text =
             row.caption != nullptr
                 ? row.caption
-                : Widen(kKeyActions[row.id - kKeyDialogFirstLabel].action, caption, 16);
+                : Widen(kHotkeyActions[row.id - kKeyDialogFirstLabel].name, caption, 16);
         CreateWindowExW(row.exStyle, row.className, text, WS_CHILD | WS_VISIBLE | row.style, 0, 0,
                         0, 0, g_dialog.window,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
@@ -297,8 +298,10 @@ void OnDialogCommand(HWND dialog, WORD id, WORD code) {
         EndDialog(dialog, IDCANCEL);
         break;
     case kKeyDialogRestore: {
-        const ChosenKey defaults[kActionCount] = {
-            kKeyActions[0].defaultKey, kKeyActions[1].defaultKey, kKeyActions[2].defaultKey};
+        ChosenKey defaults[kActionCount];
+        for (int k = 0; k < kActionCount; ++k) {
+            defaults[k] = kHotkeyActions[k].defaultKey;
+        }
         Fill(defaults);
         break;
     }

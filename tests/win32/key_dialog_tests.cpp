@@ -6,6 +6,7 @@
 
 #include "app/dim_array.h"
 #include "app/globals.h"
+#include "hotkeys/hotkey_actions.h"
 #include "hotkeys/hotkey_system.h"
 #include "hotkeys/key_dialog.h"
 #include "ui/dpi_scale.h"
@@ -369,8 +370,8 @@ TEST_F(KeyDialogHeldTest, RefusedAndHeldKeysKeepTheDialogOpenAndTheOldKeys) {
     EXPECT_EQ(named, expected);
     EXPECT_NE(IdOf(1), f1) << "Ctrl+Alt+K took hiding over";
     EXPECT_NE(IdOf(1), 0);
-    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0x54Bu) << "Ctrl+Alt+K is kept";
-    EXPECT_EQ(StoredValue(kStoredShowWindowKey), 0u) << "a default is not kept";
+    EXPECT_EQ(StoredValue(kHotkeyActions[0].valueName), 0x54Bu) << "Ctrl+Alt+K is kept";
+    EXPECT_EQ(StoredValue(kHotkeyActions[1].valueName), 0u) << "a default is not kept";
     // F1 is free again: another window can take it now.
     EXPECT_TRUE(RegisterHotKey(holder_, 2, 0, VK_F1));
     UnregisterHotKey(holder_, 2);
@@ -398,7 +399,7 @@ class KeyDialogWinTest : public KeyDialogHeldTest {
         const DWORD winH = 0x848;
         RegCreateKeyExW(HKEY_CURRENT_USER, kStoredKeysPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                         nullptr);
-        RegSetValueExW(key, kStoredHideWindowKey, 0, REG_DWORD,
+        RegSetValueExW(key, kHotkeyActions[0].valueName, 0, REG_DWORD,
                        reinterpret_cast<const BYTE*>(&winH), sizeof winH);
         RegCloseKey(key);
         KeyDialogHeldTest::SetUp();
@@ -423,7 +424,7 @@ TEST_F(KeyDialogWinTest, AStoredWinKeyIsSaidBesideItsField) {
     // Left as it was, OK keeps Win+H.
     EXPECT_EQ(RunDialog([](HWND dialog, Script& script) { Note(script, PressOk(dialog)); }),
               std::vector<std::string>{"closed"});
-    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0x848u);
+    EXPECT_EQ(StoredValue(kHotkeyActions[0].valueName), 0x848u);
 }
 
 TEST_F(KeyDialogHeldTest, TheDefaultsComeBackWhateverElseTheKeyHolds) {
@@ -441,9 +442,9 @@ TEST_F(KeyDialogHeldTest, TheDefaultsComeBackWhateverElseTheKeyHolds) {
                               &sub, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(sub);
-    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0x54Bu);
+    EXPECT_EQ(StoredValue(kHotkeyActions[0].valueName), 0x54Bu);
     EXPECT_EQ(RunDialog(restore), std::vector<std::string>{"closed"});
-    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0u) << "the chosen key is no longer kept";
+    EXPECT_EQ(StoredValue(kHotkeyActions[0].valueName), 0u) << "the chosen key is no longer kept";
     EXPECT_TRUE(StoredKeyExists()) << "the key stays for its sub-key";
     // Without the sub-key the next 恢复默认 takes the key too.
     RegDeleteKeyW(HKEY_CURRENT_USER, kStoredSubKey);
