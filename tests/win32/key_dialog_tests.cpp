@@ -146,7 +146,53 @@ TEST_F(KeyDialogTest, TheWindowMenuHasTheItemAfterASeparator) {
     EXPECT_NE(separator.fType & MFT_SEPARATOR, 0u);
 }
 
-// At the window's DPI: the client area and the font scale, every text whole.
+RECT RectIn(HWND dialog, HWND control) {
+    RECT r = {};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// A line for each action, in the actions' order, one below the other: its
+// name, its hotkey field to the right, the note of a Win beside that; the
+// message below the last line.
+void CheckLines(HWND dialog, Script& script) {
+    LONG above = 0; // the bottom of the line before
+    for (int k = 0; k < kActionCount; ++k) {
+        const std::string line = "line " + std::to_string(k) + ": ";
+        const HWND label = GetDlgItem(dialog, kKeyDialogFirstLabel + k);
+        const HWND field = GetDlgItem(dialog, kKeyDialogFirstKey + k);
+        const HWND win = GetDlgItem(dialog, kKeyDialogFirstWin + k);
+        if (label == nullptr || field == nullptr || win == nullptr) {
+            Note(script, line + "a control is missing");
+            continue;
+        }
+        char name[64] = {};
+        WideCharToMultiByte(CP_UTF8, 0, TextOf(label).c_str(), -1, name, sizeof name, nullptr,
+                            nullptr);
+        wchar_t className[32] = {};
+        GetClassNameW(field, className, 32);
+        const RECT l = RectIn(dialog, label), f = RectIn(dialog, field), w = RectIn(dialog, win);
+        if (std::string(name) != kHotkeyActions[k].name || lstrcmpiW(className, HOTKEY_CLASSW)) {
+            Note(script, line + "label " + name + " with a field of class " +
+                             std::string(className, className + lstrlenW(className)));
+        }
+        if (l.right > f.left || f.right > w.left || l.top != f.top || f.top != w.top ||
+            l.top < above) {
+            Note(script, line + "label at " + std::to_string(l.left) + "," + std::to_string(l.top) +
+                             ", field at " + std::to_string(f.left) + "," + std::to_string(f.top) +
+                             ", the line above ends at " + std::to_string(above));
+        }
+        above = f.bottom;
+    }
+    const RECT message = RectIn(dialog, GetDlgItem(dialog, kKeyDialogMessage));
+    if (message.top < above) {
+        Note(script, "the message at " + std::to_string(message.top) + ", over the lines");
+    }
+}
+
+// At the window's DPI: the client area and the font scale, a line per action,
+// every text whole.
 TEST_F(KeyDialogTest, FilledWithTheKeysInUseAndLaidOutForTheWindowsDpi) {
     for (UINT dpi : {96u, 144u}) {
         g_window.dpi = dpi;
@@ -157,6 +203,7 @@ TEST_F(KeyDialogTest, FilledWithTheKeysInUseAndLaidOutForTheWindowsDpi) {
             Note(script,
                  "client " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
             Note(script, std::string("modal ") + (IsWindowEnabled(script.main) ? "no" : "yes"));
+            CheckLines(dialog, script);
             for (int k = 0; k < 3; ++k) {
                 const LRESULT value =
                     SendMessageW(GetDlgItem(dialog, kKeyDialogFirstKey + k), HKM_GETHOTKEY, 0, 0);
