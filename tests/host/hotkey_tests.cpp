@@ -87,9 +87,12 @@ TEST_F(HotkeyTest, EachIdRunsItsActionAndOthersNothing) {
         int32_t visibleAfter; // F3's action flips the tool's visibility
         size_t messageBoxes;  // F1's action with nothing picked shows the box
     } cases[] = {
-        {0, 1, 0},     // the mark of the refused key is no press
-        {33001, 1, 0}, // refused: no effect
-        {99, 1, 0},    {33004, 1, 0}, {33003, 0, 0}, {33003, 1, 0},
+        {0, 1, 0},                    // the mark of the refused key is no press
+        {33001, 1, 0},                // refused: no effect
+        {99, 1, 0},                   // no hotkey's
+        {33001 + kActionCount, 1, 0}, // the id after the last action's
+        {33003, 0, 0},                // F3 hides the tool
+        {33003, 1, 0},                // and shows it again
     };
     for (const auto& c : cases) {
         System().log.clear();

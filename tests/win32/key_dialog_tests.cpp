@@ -250,7 +250,8 @@ std::string LayoutOf(HWND dialog) {
 std::string ExpectedLayout(int dpi) {
     LOGFONTW stock = {};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
-    const ScaledBox ok = ScaleBoxForDpi(172, 154, 60, 24, dpi); // OK's row
+    // OK's row: 24 high, 12 pixels above the bottom, below however many lines.
+    const ScaledBox ok = ScaleBoxForDpi(172, kKeyDialogHeight - 36, 60, 24, dpi);
     return "client " + Number(ScaleForDpi(kKeyDialogWidth, dpi)) + "x" +
            Number(ScaleForDpi(kKeyDialogHeight, dpi)) + ", OK at " + Number(ok.left) + "," +
            Number(ok.top) + " " + Number(ok.width) + "x" + Number(ok.height) + ", font " +
