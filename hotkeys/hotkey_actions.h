@@ -14,7 +14,8 @@ struct HotkeyAction {
     const wchar_t* valueName; // where its key is kept when it is not the default
     Subroutine run;           // what its key does; its button is bound to the same
 };
-extern const HotkeyAction kHotkeyActions[kActionCount];
+// kActionCount rows; where they are defined the build holds them to that.
+extern const HotkeyAction kHotkeyActions[];
 
 // The rows' handlers in their order, as a constant array that HotkeyActions is
 // filled from when the window is created.
