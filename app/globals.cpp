@@ -10,8 +10,8 @@ DimArray* TargetHandleText = nullptr;
 TargetRectangle* TargetRect = nullptr;
 
 void InitGlobals() {
-    HotkeyIds = NewVector(3, sizeof(int32_t));
-    HotkeyActions = NewVector(3, sizeof(Subroutine));
+    HotkeyIds = NewVector(kActionCount, sizeof(int32_t));
+    HotkeyActions = NewVector(kActionCount, sizeof(Subroutine));
     TargetHandleText = NewVector(2, sizeof(Text));
     TargetRect = static_cast<TargetRectangle*>(AllocBlock(sizeof(TargetRectangle)));
     std::memset(TargetRect, 0, sizeof(TargetRectangle));

@@ -13,8 +13,11 @@ struct TargetRectangle {
     int32_t left, top, right, bottom;
 };
 
-extern DimArray* HotkeyIds;        // int32 x 3: ids of the registered hotkeys
-extern DimArray* HotkeyActions;    // Subroutine x 3
+// The actions the hotkeys run; hotkeys/hotkey_actions.cpp has a row for each.
+constexpr int kActionCount = 3;
+
+extern DimArray* HotkeyIds;        // int32 x kActionCount: ids of the registered hotkeys
+extern DimArray* HotkeyActions;    // Subroutine x kActionCount
 extern int32_t PickActive;         // 1 while a drag-pick is in progress
 extern DimArray* TargetHandleText; // Text x 2: element 1 is the target's handle
 extern TargetRectangle* TargetRect;

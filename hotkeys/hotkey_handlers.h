@@ -4,11 +4,6 @@
 #include "hotkeys/key_choice.h"
 #include "ui/window_events.h"
 
-struct DimArray;
-
-// HideTarget, ShowTarget, ToggleToolWindow: the actions of F1, F2 and F3.
-extern const DimArray* const HotkeyActionTable;
-
 // The dialog's OK: takes the keys, each new one before the old one goes, and
 // keeps them for the next start. False, with why in `message`, when a key is
 // refused or another program holds it; then every action keeps its old key.

@@ -3,18 +3,16 @@
 #pragma once
 #include "hotkeys/key_choice.h"
 
-// Where the chosen keys are kept for the user: one REG_DWORD per action, in
-// the stored form of key_choice.h, under HKEY_CURRENT_USER.
+// Where the chosen keys are kept for the user: one REG_DWORD per action, named
+// by its row (hotkey_actions.h), in the stored form of key_choice.h, under
+// HKEY_CURRENT_USER.
 constexpr wchar_t kStoredKeysPath[] = L"Software\\WindowHider";
-constexpr wchar_t kStoredHideWindowKey[] = L"HideWindowKey";
-constexpr wchar_t kStoredShowWindowKey[] = L"ShowWindowKey";
-constexpr wchar_t kStoredHideToolKey[] = L"HideToolKey";
 
 // The key's name as Windows writes it for the user's keyboard layout, UTF-8.
 void SysKeyName(int32_t virtualKey, char* utf8, int size);
 // Whether the key's scan code is an extended one (Win32 only: the dialog's HOTKEYF_EXT).
 bool SysIsExtendedKey(int32_t virtualKey);
-// The three values, in the order of kKeyActions.
+// The actions' values, in the order of their rows.
 void SysReadStoredKeys(StoredValue stored[kActionCount]);
 // Keeps the keys that differ from their defaults and removes the others' values;
 // with none left, the program's key goes too unless something else is in it,

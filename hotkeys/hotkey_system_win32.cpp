@@ -3,6 +3,7 @@
 #include "hotkeys/hotkey_system.h"
 
 #include "app/runtime_win32.h"
+#include "hotkeys/hotkey_actions.h"
 #include "ui/handles_win32.h"
 
 #include <windows.h>
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr int32_t kVkLeftWin = 0x5B;
-const wchar_t* const kValueNames[kActionCount] = {kStoredHideWindowKey, kStoredShowWindowKey,
-                                                  kStoredHideToolKey};
 
 // What GetKeyNameTextW takes for the key: the scan code the layout gives, with
 // its extended prefix from Vista on.
@@ -58,8 +57,8 @@ void SysReadStoredKeys(StoredValue stored[kActionCount]) {
         DWORD type = 0;
         DWORD value = 0;
         DWORD size = sizeof value;
-        const LONG read = key ? RegQueryValueExW(key.get(), kValueNames[k], nullptr, &type,
-                                                 reinterpret_cast<BYTE*>(&value), &size)
+        const LONG read = key ? RegQueryValueExW(key.get(), kHotkeyActions[k].valueName, nullptr,
+                                                 &type, reinterpret_cast<BYTE*>(&value), &size)
                               : ERROR_FILE_NOT_FOUND;
         if (read != ERROR_FILE_NOT_FOUND) {
             const bool number = read == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value;
@@ -71,7 +70,7 @@ void SysReadStoredKeys(StoredValue stored[kActionCount]) {
 bool SysStoreKeys(const ChosenKey keys[kActionCount]) {
     bool own = false;
     for (int k = 0; k < kActionCount; ++k) {
-        own = own || !SameKey(keys[k], kKeyActions[k].defaultKey);
+        own = own || !SameKey(keys[k], kHotkeyActions[k].defaultKey);
     }
     // With the defaults the key is only opened: none is made when there was none.
     HKEY opened = nullptr;
@@ -85,10 +84,11 @@ bool SysStoreKeys(const ChosenKey keys[kActionCount]) {
     UniqueRegistryKey key(result == ERROR_SUCCESS ? opened : nullptr);
     for (int k = 0; k < kActionCount && result == ERROR_SUCCESS; ++k) {
         const DWORD value = StoredFormOfKey(keys[k]);
-        if (!SameKey(keys[k], kKeyActions[k].defaultKey)) {
-            result = RegSetValueExW(key.get(), kValueNames[k], 0, REG_DWORD,
+        if (!SameKey(keys[k], kHotkeyActions[k].defaultKey)) {
+            result = RegSetValueExW(key.get(), kHotkeyActions[k].valueName, 0, REG_DWORD,
                                     reinterpret_cast<const BYTE*>(&value), sizeof value);
-        } else if ((result = RegDeleteValueW(key.get(), kValueNames[k])) == ERROR_FILE_NOT_FOUND) {
+        } else if ((result = RegDeleteValueW(key.get(), kHotkeyActions[k].valueName)) ==
+                   ERROR_FILE_NOT_FOUND) {
             result = ERROR_SUCCESS;
         }
     }

@@ -1,6 +1,8 @@
 // Which keys the user may choose, how a choice is kept, how a key is written.
 #include "hotkeys/key_choice.h"
 
+#include "hotkeys/hotkey_actions.h"
+
 namespace {
 
 constexpr int32_t kVkF1 = 0x70;
@@ -49,12 +51,6 @@ const uint16_t kSystemKeys[] = {
 };
 
 } // namespace
-
-const KeyAction kKeyActions[kActionCount] = {
-    {{0, 0x70}, "隐藏窗口"},
-    {{0, 0x71}, "显示窗口"},
-    {{0, 0x72}, "隐藏工具"},
-};
 
 KeyRefusal RefusalOfKey(ChosenKey key) {
     if (key.virtualKey <= 0) {
@@ -118,7 +114,7 @@ void KeysFromStored(const StoredValue stored[kActionCount], ChosenKey keys[kActi
         ChosenKey key;
         own[k] = stored[k].kind == StoredKind::Number && KeyOfStoredForm(stored[k].number, &key) &&
                  RefusalOfKey(key) == KeyRefusal::None;
-        keys[k] = own[k] ? key : kKeyActions[k].defaultKey;
+        keys[k] = own[k] ? key : kHotkeyActions[k].defaultKey;
     }
     // A stored key that another action has too goes back to its default; the
     // defaults differ, so each round leaves one fewer stored key.
@@ -128,7 +124,7 @@ void KeysFromStored(const StoredValue stored[kActionCount], ChosenKey keys[kActi
             for (int j = 0; j < k && !again; ++j) {
                 if (SameKey(keys[j], keys[k])) {
                     const int back = own[k] ? k : j;
-                    keys[back] = kKeyActions[back].defaultKey;
+                    keys[back] = kHotkeyActions[back].defaultKey;
                     own[back] = false;
                     again = true;
                 }
@@ -189,11 +185,11 @@ KeyText RefusalMessage(ChoiceRefusal refusal, const char* keyName) {
     const bool twice = refusal.why == KeyRefusal::Twice;
     const char* const parts[] = {
         "“",
-        kKeyActions[refusal.action].action,
+        kHotkeyActions[refusal.action].name,
         "”：",
         refusal.why == KeyRefusal::NoKey ? "" : keyName,
         kWhy[static_cast<int>(refusal.why)],
-        twice ? kKeyActions[refusal.other].action : "",
+        twice ? kHotkeyActions[refusal.other].name : "",
         twice ? "”。" : "",
     };
     return JoinText(parts, sizeof parts / sizeof parts[0]);

@@ -1,11 +1,10 @@
-// Which keys the user may choose for the three actions, how a choice is kept
-// (one number per action), and how a key combination is written.
+// Which keys the user may choose for the actions, how a choice is kept (one
+// number per action), and how a key combination is written.
 #pragma once
+#include "app/globals.h"
 #include "ui/modifier_keys.h"
 
 #include <cstdint>
-
-constexpr int kActionCount = 3;
 
 struct ChosenKey {
     int32_t modifiers;  // the bits of ui/modifier_keys.h, as RegisterSystemHotkey takes them
@@ -15,14 +14,6 @@ struct ChosenKey {
 inline bool SameKey(ChosenKey a, ChosenKey b) {
     return a.modifiers == b.modifiers && a.virtualKey == b.virtualKey;
 }
-
-// Hide the window, show it, hide the tool: their default keys (F1, F2, F3)
-// and their names as the buttons say them.
-struct KeyAction {
-    ChosenKey defaultKey;
-    const char* action; // UTF-8
-};
-extern const KeyAction kKeyActions[kActionCount];
 
 // What the tool refuses to take.
 enum class KeyRefusal : uint8_t {

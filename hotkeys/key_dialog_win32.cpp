@@ -1,5 +1,6 @@
-// The dialog that chooses the three keys: built from one row per control, laid
-// out at its own DPI with its own font, modal on the tool's window.
+// The dialog that chooses the keys: built from one row per control, laid out
+// at its own DPI with its own font, modal on the tool's window.
+#include "hotkeys/hotkey_actions.h"
 #include "hotkeys/hotkey_handlers.h"
 #include "hotkeys/hotkey_system.h"
 #include "hotkeys/key_dialog.h"
@@ -30,23 +31,48 @@ struct DialogRow {
     const wchar_t* caption;           // null: the name of the action of a label
 };
 
-// Creation order is the tab order.
-const DialogRow kRows[] = {
+// An action's line, one per action, kKeyDialogLine apart from the first: its
+// name, its field and, beside it, "+ Win" when the key has a Win the field
+// cannot show.
+constexpr DialogRow kActionLine[] = {
     {L"STATIC", kKeyDialogFirstLabel, SS_LEFT | SS_CENTERIMAGE, 0, 12, 12, 76, 24, nullptr},
     {HOTKEY_CLASSW, kKeyDialogFirstKey, WS_TABSTOP, WS_EX_CLIENTEDGE, 92, 12, 158, 24, L""},
     {L"STATIC", kKeyDialogFirstWin, SS_LEFT | SS_CENTERIMAGE, 0, 254, 12, 46, 24, L""},
-    {L"STATIC", kKeyDialogFirstLabel + 1, SS_LEFT | SS_CENTERIMAGE, 0, 12, 44, 76, 24, nullptr},
-    {HOTKEY_CLASSW, kKeyDialogFirstKey + 1, WS_TABSTOP, WS_EX_CLIENTEDGE, 92, 44, 158, 24, L""},
-    {L"STATIC", kKeyDialogFirstWin + 1, SS_LEFT | SS_CENTERIMAGE, 0, 254, 44, 46, 24, L""},
-    {L"STATIC", kKeyDialogFirstLabel + 2, SS_LEFT | SS_CENTERIMAGE, 0, 12, 76, 76, 24, nullptr},
-    {HOTKEY_CLASSW, kKeyDialogFirstKey + 2, WS_TABSTOP, WS_EX_CLIENTEDGE, 92, 76, 158, 24, L""},
-    {L"STATIC", kKeyDialogFirstWin + 2, SS_LEFT | SS_CENTERIMAGE, 0, 254, 76, 46, 24, L""},
-    // Why the keys were not taken, when they were not.
-    {L"STATIC", kKeyDialogMessage, SS_LEFT, 0, 12, 108, 288, 40, L""},
-    {L"BUTTON", kKeyDialogRestore, WS_TABSTOP, 0, 12, 154, 80, 24, L"恢复默认"},
-    {L"BUTTON", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 172, 154, 60, 24, L"确定"},
-    {L"BUTTON", IDCANCEL, WS_TABSTOP, 0, 240, 154, 60, 24, L"取消"},
 };
+// Below the last line.
+constexpr int16_t kBelowLines = 12 + kKeyDialogLine * kActionCount;
+constexpr DialogRow kEndRows[] = {
+    // Why the keys were not taken, when they were not.
+    {L"STATIC", kKeyDialogMessage, SS_LEFT, 0, 12, kBelowLines, 288, 40, L""},
+    {L"BUTTON", kKeyDialogRestore, WS_TABSTOP, 0, 12, kBelowLines + 46, 80, 24, L"恢复默认"},
+    {L"BUTTON", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 172, kBelowLines + 46, 60, 24, L"确定"},
+    {L"BUTTON", IDCANCEL, WS_TABSTOP, 0, 240, kBelowLines + 46, 60, 24, L"取消"},
+};
+constexpr int kLineRows = sizeof kActionLine / sizeof kActionLine[0];
+constexpr int kEndRowCount = sizeof kEndRows / sizeof kEndRows[0];
+static_assert(kBelowLines + 46 + 24 + 12 == kKeyDialogHeight, "the buttons end the client area");
+
+struct DialogRows {
+    DialogRow rows[kLineRows * kActionCount + kEndRowCount];
+};
+
+// Creation order is the tab order: the lines, then the rest.
+constexpr DialogRows RowsOfDialog() {
+    DialogRows out = {};
+    int at = 0;
+    for (int k = 0; k < kActionCount; ++k) {
+        for (DialogRow row : kActionLine) {
+            row.id = static_cast<int16_t>(row.id + k);
+            row.top = static_cast<int16_t>(row.top + kKeyDialogLine * k);
+            out.rows[at++] = row;
+        }
+    }
+    for (const DialogRow& row : kEndRows) {
+        out.rows[at++] = row;
+    }
+    return out;
+}
+constexpr DialogRows kDialog = RowsOfDialog();
 
 // The template holds the dialog's style and title alone: the controls come
 // from the rows. DLGTEMPLATE's fields, then no menu, the dialog class, the title.
@@ -181,7 +207,7 @@ void LayOut() {
     const HFONT made = MakeFontForDpi(g_dialog.dpi);
     const auto font = reinterpret_cast<WPARAM>(
         made != nullptr ? made : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-    for (const DialogRow& row : kRows) {
+    for (const DialogRow& row : kDialog.rows) {
         const HWND control = Item(row.id);
         const ScaledBox box =
             ScaleBoxForDpi(row.left, row.top, row.width, row.height, g_dialog.dpi);
@@ -193,12 +219,12 @@ void LayOut() {
 }
 
 void MakeControls() {
-    for (const DialogRow& row : kRows) {
+    for (const DialogRow& row : kDialog.rows) {
         wchar_t caption[16];
         const wchar_t* text =
             row.caption != nullptr
                 ? row.caption
-                : Widen(kKeyActions[row.id - kKeyDialogFirstLabel].action, caption, 16);
+                : Widen(kHotkeyActions[row.id - kKeyDialogFirstLabel].name, caption, 16);
         CreateWindowExW(row.exStyle, row.className, text, WS_CHILD | WS_VISIBLE | row.style, 0, 0,
                         0, 0, g_dialog.window,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
@@ -297,8 +323,10 @@ void OnDialogCommand(HWND dialog, WORD id, WORD code) {
         EndDialog(dialog, IDCANCEL);
         break;
     case kKeyDialogRestore: {
-        const ChosenKey defaults[kActionCount] = {
-            kKeyActions[0].defaultKey, kKeyActions[1].defaultKey, kKeyActions[2].defaultKey};
+        ChosenKey defaults[kActionCount];
+        for (int k = 0; k < kActionCount; ++k) {
+            defaults[k] = kHotkeyActions[k].defaultKey;
+        }
         Fill(defaults);
         break;
     }

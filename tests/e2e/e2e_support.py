@@ -23,6 +23,15 @@ def source_constant(header, name):
     return value[2:-1] if value.startswith('L"') else int(value, 0)
 
 
+def action_value_names():
+    """The registry value that keeps each action's key, in the order of the actions' rows."""
+    with open(os.path.join(SOURCE, "hotkeys", "hotkey_actions.cpp"), encoding="utf-8") as f:
+        rows = re.search(r"\bkHotkeyActions\[\]\s*=\s*\{(.*?)\n\};", f.read(), re.S)
+    if rows is None:
+        raise LookupError("kHotkeyActions not found in hotkeys/hotkey_actions.cpp")
+    return re.findall(r'L"([^"]*)"', rows.group(1))
+
+
 SCREEN_W, SCREEN_H = 1024, 768  # wine-env.sh's virtual desktop
 WINDOW_W, WINDOW_H = 254, 134
 

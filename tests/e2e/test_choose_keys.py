@@ -19,7 +19,7 @@ from e2e_support import (BUTTON1, Shot, caller_line, click, control_of, numbers,
 
 STORED_PATH = "HKCU\\" + source_constant("hotkeys/hotkey_system.h",
                                          "kStoredKeysPath").replace("\\\\", "\\")
-HIDE_VALUE = source_constant("hotkeys/hotkey_system.h", "kStoredHideWindowKey")
+HIDE_VALUE, SHOW_VALUE, TOOL_VALUE = support.action_value_names()
 FIRST_KEY = source_constant("hotkeys/key_dialog.h", "kKeyDialogFirstKey")
 RESTORE = source_constant("hotkeys/key_dialog.h", "kKeyDialogRestore")
 IDOK = 1

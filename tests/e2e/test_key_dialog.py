@@ -115,11 +115,8 @@ def store(value_name, number):
 def run_long_names_whole():
     """Kept from an earlier run: Ctrl+Shift+Alt+H, Ctrl+Alt+Insert, Ctrl+Alt+F10 (the X server
     turns a typed Ctrl+Alt+F10 into its own console switch)."""
-    for value_name, number in ((choose.HIDE_VALUE, 0x748),
-                               (support.source_constant("hotkeys/hotkey_system.h",
-                                                        "kStoredShowWindowKey"), 0x52D),
-                               (support.source_constant("hotkeys/hotkey_system.h",
-                                                        "kStoredHideToolKey"), 0x579)):
+    for value_name, number in ((choose.HIDE_VALUE, 0x748), (choose.SHOW_VALUE, 0x52D),
+                               (choose.TOOL_VALUE, 0x579)):
         store(value_name, number)
     tool = start_tool()
     if tool is None:

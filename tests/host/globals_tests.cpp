@@ -23,13 +23,13 @@ TEST_F(GlobalsTest, InitGlobalsGivesTheStartingValues) {
         const char* name;
         const DimArray* array;
         int32_t count;
-    } arrays[] = {{"HotkeyIds", HotkeyIds, 3},
-                  {"HotkeyActions", HotkeyActions, 3},
+    } arrays[] = {{"HotkeyIds", HotkeyIds, kActionCount},
+                  {"HotkeyActions", HotkeyActions, kActionCount},
                   {"TargetHandleText", TargetHandleText, 2}};
     for (const auto& a : arrays) {
         EXPECT_EQ(ArrayCountAndData(a.array).count, a.count) << a.name;
     }
-    for (int32_t k = 1; k <= 3; ++k) {
+    for (int32_t k = 1; k <= kActionCount; ++k) {
         EXPECT_EQ(Element<int32_t>(HotkeyIds, k), 0) << "HotkeyIds " << k;
         EXPECT_EQ(Element<Subroutine>(HotkeyActions, k), nullptr) << "HotkeyActions " << k;
     }
@@ -100,7 +100,7 @@ using GlobalsDeathTest = GlobalsTest;
 
 TEST_F(GlobalsDeathTest, AnIndexPastTheEndIsFatal) {
     InitGlobals();
-    EXPECT_EQ(Element<int32_t>(HotkeyIds, 3), 0); // the last element is valid
+    EXPECT_EQ(Element<int32_t>(HotkeyIds, kActionCount), 0); // the last element is valid
     const int32_t badIndexes[] = {3, 0, -1, INT32_MIN};
     for (int32_t index : badIndexes) {
         EXPECT_EXIT(
@@ -127,7 +127,7 @@ TEST_F(GlobalsTest, StartProgramRunsInOrderAndGlobalsExistForTheCreatedEvent) {
                                                "LoadWindow 1375797249", "ShowWindowsOfEndedRuns",
                                                "RunMessageLoop"};
     EXPECT_EQ(Host().calls, expected);
-    EXPECT_EQ(countSeenAtLoad, 3);
+    EXPECT_EQ(countSeenAtLoad, kActionCount);
     EXPECT_EQ(Host().live, 4);
     HostShutdown();
     EXPECT_EQ(Host().live, 0);

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/runtime.h"
+#include "hotkeys/hotkey_actions.h"
 #include "hotkeys/hotkey_service.h"
 #include "hotkeys/hotkey_system.h"
 #include "target/pick_outline.h"
@@ -326,7 +327,7 @@ bool SysStoreKeys(const ChosenKey keys[kActionCount]) {
     // Only the keys other than their defaults.
     bool own = false;
     for (int k = 0; k < kActionCount; ++k) {
-        const bool differs = !SameKey(keys[k], kKeyActions[k].defaultKey);
+        const bool differs = !SameKey(keys[k], kHotkeyActions[k].defaultKey);
         own = own || differs;
         System().stored[k] = differs ? StoredValue{StoredKind::Number, StoredFormOfKey(keys[k])}
                                      : StoredValue{StoredKind::Missing, 0};

@@ -1,9 +1,11 @@
+#include "hotkeys/hotkey_actions.h"
 #include "hotkeys/hotkey_handlers.h"
 #include "hotkeys/key_presses.h"
 #include "tests/host/handler_fixture.h"
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -28,9 +30,52 @@ TEST_F(HotkeyTest, CreatedRegistersF1ToF3AndCopiesTheActionTable) {
     EXPECT_EQ(System().registrations, expected);
     EXPECT_NE(static_cast<const void*>(HotkeyActions), before);
     EXPECT_NE(static_cast<const void*>(HotkeyActions), static_cast<const void*>(HotkeyActionTable));
-    EXPECT_EQ(std::memcmp(HotkeyActions, HotkeyActionTable, 8 + 3 * sizeof(Subroutine)), 0);
+    EXPECT_EQ(std::memcmp(HotkeyActions, HotkeyActionTable, 8 + kActionCount * sizeof(Subroutine)),
+              0);
     ASSERT_FALSE(Host().freed.empty());
     EXPECT_EQ(Host().freed.back(), before) << "the old block of HotkeyActions is released";
+}
+
+// Each row is an action of its own: a default key the tool takes and no other
+// action has, its own name, stored value and handler; the table the keys run
+// holds the rows' handlers in order, and an action's button (when it has one)
+// is a button of the window whose click runs the same handler.
+TEST(HotkeyActions, EachRowIsAnActionOfItsOwnAndItsButtonRunsIt) {
+    const WindowDefinition& d = *FindWindowDefinition(kMainWindowId);
+    const ArrayCount table = ArrayCountAndData(HotkeyActionTable);
+    ASSERT_EQ(table.count, kActionCount) << "handlers in the table";
+    const auto* handlers = reinterpret_cast<const Subroutine*>(table.data);
+    ChosenKey defaults[kActionCount];
+    for (int k = 0; k < kActionCount; ++k) {
+        const HotkeyAction& a = kHotkeyActions[k];
+        defaults[k] = a.defaultKey;
+        EXPECT_NE(a.run, nullptr) << "action " << k;
+        EXPECT_EQ(handlers[k], a.run) << "action " << k << ": the table's handler";
+        EXPECT_NE(*a.name, '\0') << "action " << k;
+        EXPECT_NE(*a.valueName, L'\0') << a.name;
+        for (int j = 0; j < k; ++j) {
+            const HotkeyAction& b = kHotkeyActions[j];
+            EXPECT_STRNE(a.name, b.name) << "actions " << j << " and " << k;
+            EXPECT_NE(std::wcscmp(a.valueName, b.valueName), 0) << a.name << " and " << b.name;
+            EXPECT_NE(a.run, b.run) << a.name << " and " << b.name;
+            EXPECT_TRUE(a.button == 0 || a.button != b.button) << a.name << " and " << b.name;
+        }
+        if (a.button == 0) {
+            continue;
+        }
+        const ControlRow* row =
+            std::find_if(d.controls, d.controls + d.controlCount,
+                         [&](const ControlRow& r) { return r.recordId == a.button; });
+        ASSERT_NE(row, d.controls + d.controlCount) << a.name << ": no control " << a.button;
+        EXPECT_EQ(row->kind, ControlKind::OwnerDrawButton) << a.name << ": " << row->name;
+        const EventBinding* click = FindBinding(d, a.button, EventKind::Clicked);
+        EXPECT_TRUE(click != nullptr && click->plain == a.run)
+            << a.name << ": " << row->name << (click ? " runs another handler" : " runs nothing");
+    }
+    const ChoiceRefusal refusal = RefusalOfChoice(defaults);
+    EXPECT_TRUE(refusal.why == KeyRefusal::None)
+        << "the defaults, at " << kHotkeyActions[refusal.action].name << ": refusal "
+        << static_cast<int>(refusal.why);
 }
 
 TEST_F(HotkeyTest, EachIdRunsItsActionAndOthersNothing) {
@@ -42,9 +87,12 @@ TEST_F(HotkeyTest, EachIdRunsItsActionAndOthersNothing) {
         int32_t visibleAfter; // F3's action flips the tool's visibility
         size_t messageBoxes;  // F1's action with nothing picked shows the box
     } cases[] = {
-        {0, 1, 0},     // the mark of the refused key is no press
-        {33001, 1, 0}, // refused: no effect
-        {99, 1, 0},    {33004, 1, 0}, {33003, 0, 0}, {33003, 1, 0},
+        {0, 1, 0},                    // the mark of the refused key is no press
+        {33001, 1, 0},                // refused: no effect
+        {99, 1, 0},                   // no hotkey's
+        {33001 + kActionCount, 1, 0}, // the id after the last action's
+        {33003, 0, 0},                // F3 hides the tool
+        {33003, 1, 0},                // and shows it again
     };
     for (const auto& c : cases) {
         System().log.clear();

@@ -6,6 +6,7 @@
 
 #include "app/dim_array.h"
 #include "app/globals.h"
+#include "hotkeys/hotkey_actions.h"
 #include "hotkeys/hotkey_system.h"
 #include "hotkeys/key_dialog.h"
 #include "ui/dpi_scale.h"
@@ -145,7 +146,53 @@ TEST_F(KeyDialogTest, TheWindowMenuHasTheItemAfterASeparator) {
     EXPECT_NE(separator.fType & MFT_SEPARATOR, 0u);
 }
 
-// At the window's DPI: the client area and the font scale, every text whole.
+RECT RectIn(HWND dialog, HWND control) {
+    RECT r = {};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// A line for each action, in the actions' order, one below the other: its
+// name, its hotkey field to the right, the note of a Win beside that; the
+// message below the last line.
+void CheckLines(HWND dialog, Script& script) {
+    LONG above = 0; // the bottom of the line before
+    for (int k = 0; k < kActionCount; ++k) {
+        const std::string line = "line " + std::to_string(k) + ": ";
+        const HWND label = GetDlgItem(dialog, kKeyDialogFirstLabel + k);
+        const HWND field = GetDlgItem(dialog, kKeyDialogFirstKey + k);
+        const HWND win = GetDlgItem(dialog, kKeyDialogFirstWin + k);
+        if (label == nullptr || field == nullptr || win == nullptr) {
+            Note(script, line + "a control is missing");
+            continue;
+        }
+        char name[64] = {};
+        WideCharToMultiByte(CP_UTF8, 0, TextOf(label).c_str(), -1, name, sizeof name, nullptr,
+                            nullptr);
+        wchar_t className[32] = {};
+        GetClassNameW(field, className, 32);
+        const RECT l = RectIn(dialog, label), f = RectIn(dialog, field), w = RectIn(dialog, win);
+        if (std::string(name) != kHotkeyActions[k].name || lstrcmpiW(className, HOTKEY_CLASSW)) {
+            Note(script, line + "label " + name + " with a field of class " +
+                             std::string(className, className + lstrlenW(className)));
+        }
+        if (l.right > f.left || f.right > w.left || l.top != f.top || f.top != w.top ||
+            l.top < above) {
+            Note(script, line + "label at " + std::to_string(l.left) + "," + std::to_string(l.top) +
+                             ", field at " + std::to_string(f.left) + "," + std::to_string(f.top) +
+                             ", the line above ends at " + std::to_string(above));
+        }
+        above = f.bottom;
+    }
+    const RECT message = RectIn(dialog, GetDlgItem(dialog, kKeyDialogMessage));
+    if (message.top < above) {
+        Note(script, "the message at " + std::to_string(message.top) + ", over the lines");
+    }
+}
+
+// At the window's DPI: the client area and the font scale, a line per action,
+// every text whole.
 TEST_F(KeyDialogTest, FilledWithTheKeysInUseAndLaidOutForTheWindowsDpi) {
     for (UINT dpi : {96u, 144u}) {
         g_window.dpi = dpi;
@@ -156,6 +203,7 @@ TEST_F(KeyDialogTest, FilledWithTheKeysInUseAndLaidOutForTheWindowsDpi) {
             Note(script,
                  "client " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
             Note(script, std::string("modal ") + (IsWindowEnabled(script.main) ? "no" : "yes"));
+            CheckLines(dialog, script);
             for (int k = 0; k < 3; ++k) {
                 const LRESULT value =
                     SendMessageW(GetDlgItem(dialog, kKeyDialogFirstKey + k), HKM_GETHOTKEY, 0, 0);
@@ -202,7 +250,8 @@ std::string LayoutOf(HWND dialog) {
 std::string ExpectedLayout(int dpi) {
     LOGFONTW stock = {};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
-    const ScaledBox ok = ScaleBoxForDpi(172, 154, 60, 24, dpi); // OK's row
+    // OK's row: 24 high, 12 pixels above the bottom, below however many lines.
+    const ScaledBox ok = ScaleBoxForDpi(172, kKeyDialogHeight - 36, 60, 24, dpi);
     return "client " + Number(ScaleForDpi(kKeyDialogWidth, dpi)) + "x" +
            Number(ScaleForDpi(kKeyDialogHeight, dpi)) + ", OK at " + Number(ok.left) + "," +
            Number(ok.top) + " " + Number(ok.width) + "x" + Number(ok.height) + ", font " +
@@ -369,8 +418,8 @@ TEST_F(KeyDialogHeldTest, RefusedAndHeldKeysKeepTheDialogOpenAndTheOldKeys) {
     EXPECT_EQ(named, expected);
     EXPECT_NE(IdOf(1), f1) << "Ctrl+Alt+K took hiding over";
     EXPECT_NE(IdOf(1), 0);
-    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0x54Bu) << "Ctrl+Alt+K is kept";
-    EXPECT_EQ(StoredValue(kStoredShowWindowKey), 0u) << "a default is not kept";
+    EXPECT_EQ(StoredValue(kHotkeyActions[0].valueName), 0x54Bu) << "Ctrl+Alt+K is kept";
+    EXPECT_EQ(StoredValue(kHotkeyActions[1].valueName), 0u) << "a default is not kept";
     // F1 is free again: another window can take it now.
     EXPECT_TRUE(RegisterHotKey(holder_, 2, 0, VK_F1));
     UnregisterHotKey(holder_, 2);
@@ -398,7 +447,7 @@ class KeyDialogWinTest : public KeyDialogHeldTest {
         const DWORD winH = 0x848;
         RegCreateKeyExW(HKEY_CURRENT_USER, kStoredKeysPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                         nullptr);
-        RegSetValueExW(key, kStoredHideWindowKey, 0, REG_DWORD,
+        RegSetValueExW(key, kHotkeyActions[0].valueName, 0, REG_DWORD,
                        reinterpret_cast<const BYTE*>(&winH), sizeof winH);
         RegCloseKey(key);
         KeyDialogHeldTest::SetUp();
@@ -423,7 +472,7 @@ TEST_F(KeyDialogWinTest, AStoredWinKeyIsSaidBesideItsField) {
     // Left as it was, OK keeps Win+H.
     EXPECT_EQ(RunDialog([](HWND dialog, Script& script) { Note(script, PressOk(dialog)); }),
               std::vector<std::string>{"closed"});
-    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0x848u);
+    EXPECT_EQ(StoredValue(kHotkeyActions[0].valueName), 0x848u);
 }
 
 TEST_F(KeyDialogHeldTest, TheDefaultsComeBackWhateverElseTheKeyHolds) {
@@ -441,9 +490,9 @@ TEST_F(KeyDialogHeldTest, TheDefaultsComeBackWhateverElseTheKeyHolds) {
                               &sub, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(sub);
-    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0x54Bu);
+    EXPECT_EQ(StoredValue(kHotkeyActions[0].valueName), 0x54Bu);
     EXPECT_EQ(RunDialog(restore), std::vector<std::string>{"closed"});
-    EXPECT_EQ(StoredValue(kStoredHideWindowKey), 0u) << "the chosen key is no longer kept";
+    EXPECT_EQ(StoredValue(kHotkeyActions[0].valueName), 0u) << "the chosen key is no longer kept";
     EXPECT_TRUE(StoredKeyExists()) << "the key stays for its sub-key";
     // Without the sub-key the next 恢复默认 takes the key too.
     RegDeleteKeyW(HKEY_CURRENT_USER, kStoredSubKey);
