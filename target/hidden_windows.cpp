@@ -75,35 +75,87 @@ void Remember(WindowHandle window, const WindowIdentity& identity, WindowHandle 
     SysWatchHiddenWindows(WatchHiddenWindows);
 }
 
-} // namespace
-
-bool MarkBeforeHide(WindowHandle window) {
-    return window != 0 && SysMarkHiddenProcess(window);
-}
-
-void RememberHiddenMarked(WindowHandle window, const WindowIdentity& identity, WindowHandle target,
-                          bool active) {
+// The rest of the mark on a window whose mark's first half is on, and the
+// window remembered.
+void Keep(WindowHandle window, const WindowIdentity& identity, WindowHandle target, bool active) {
     SysMarkHiddenStart(window);
     Remember(window, identity, target, active);
 }
 
-bool RememberHidden(WindowHandle window, const WindowIdentity& identity, WindowHandle target,
-                    bool active) {
-    if (!MarkBeforeHide(window)) {
-        return false;
-    }
-    RememberHiddenMarked(window, identity, target, active);
-    return true;
-}
-
-void ForgetHidden(WindowHandle window) {
-    if (window != 0) {
-        SysUnmarkHidden(window);
-    }
+// Once the window is shown again, or its hide refused: its mark goes, whoever
+// set it, and the set lets it go.
+void Forget(WindowHandle window) {
+    SysUnmarkHidden(window);
     const int32_t at = IndexOf(window);
     if (at >= 0) {
         RemoveAt(at);
     }
+}
+
+// The hide where the window is; a refused one leaves nothing of the window's
+// mark or of what the set knew of it.
+Placed HideOrForget(WindowHandle window, bool child) {
+    const Placed hidden = HideOrShowInPlace(window, kSwpHideWindow, child);
+    if (!hidden.done) {
+        Forget(window);
+    }
+    return hidden;
+}
+
+} // namespace
+
+Kept HideAndKeep(WindowHandle window, const WindowIdentity& identity) {
+    if (!SysMarkHiddenProcess(window)) {
+        return {};
+    }
+    const Placed hidden = HideOrForget(window, identity.child);
+    if (!hidden.done) {
+        return {};
+    }
+    // The rest once the hide is on its way. The user was working in the window
+    // if it has the foreground still; if its hide has taken it away already,
+    // F2 activates it all the same, as none of its windows was.
+    const WindowHandle active = SysForegroundWindow();
+    SysYieldToOtherThreads();
+    Keep(window, identity, window, active == window);
+    return {true, hidden.child, active};
+}
+
+int32_t HideAndKeepWith(WindowHandle target, WindowHandle* windows, int32_t count,
+                        WindowHandle active) {
+    int32_t refused = 0;
+    // The lowest first, so that each lies above those remembered before it.
+    for (int32_t k = count - 1; k >= 0; --k) {
+        WindowIdentity identity;
+        if (windows[k] == target || !SysReadOwnership(windows[k], &identity)) {
+            windows[k] = 0; // hidden and remembered already, or gone meanwhile
+        } else if (!SysMarkHiddenProcess(windows[k])) {
+            windows[k] = 0;
+            ++refused;
+        } else {
+            Keep(windows[k], identity, target, active == windows[k]);
+        }
+    }
+    for (int32_t k = 0; k < count; ++k) {
+        // Top-level windows, as the system listed them.
+        if (windows[k] != 0 && !HideOrForget(windows[k], false).done) {
+            ++refused;
+        }
+    }
+    return refused;
+}
+
+bool ShowAndLetGo(WindowHandle window, bool child, bool activate) {
+    const uint32_t flags = activate ? kSwpShowWindow : kSwpShowWindow | kSwpNoActivate;
+    if (!HideOrShowInPlace(window, flags, child).done) {
+        return false; // still hidden: still the tool's to show
+    }
+    const int32_t at = IndexOf(window);
+    if (at >= 0) {
+        SysUnmarkHidden(window);
+        RemoveAt(at);
+    }
+    return true;
 }
 
 bool IsRememberedHidden(WindowHandle window) {
@@ -158,20 +210,19 @@ int32_t ShowRememberedHiddenWith(WindowHandle target) {
         if (k < 0) {
             break;
         }
-        const Hidden hidden = g_hidden.items[k];
+        // Read before the show: a window shown leaves the set.
+        const Hidden& hidden = g_hidden.items[k];
         above = hidden.height + 1;
         // A handle given to another window since keeps that window's properties;
         // the caller has just checked the target itself.
-        if (hidden.window == target || StillNames(hidden.window, hidden.identity)) {
-            const bool activate = anyActive ? hidden.active : hidden.window == target;
-            bool child = hidden.identity.child;
-            if (!ShowWindowInPlace(hidden.window, activate, &child)) {
-                ++refused; // still hidden: still the tool's to show
-                continue;
-            }
-            SysUnmarkHidden(hidden.window);
+        if (hidden.window != target && !StillNames(hidden.window, hidden.identity)) {
+            RemoveAt(k); // moves the last one into place k
+            continue;
         }
-        RemoveAt(k); // moves the last one into place k
+        const bool activate = anyActive ? hidden.active : hidden.window == target;
+        if (!ShowAndLetGo(hidden.window, hidden.identity.child, activate)) {
+            ++refused;
+        }
     }
     return refused;
 }
@@ -183,17 +234,20 @@ void ShowEveryRememberedWindow() {
         if (k < 0) {
             break;
         }
+        // Read before the show: a window shown leaves the set.
         const Hidden& hidden = g_hidden.items[k];
+        const WindowHandle window = hidden.window;
         above = hidden.height + 1;
-        if (!StillNames(hidden.window, hidden.identity)) {
+        if (!StillNames(window, hidden.identity)) {
             continue;
         }
-        if (!TakenBack(hidden, SysWindowState(hidden.window))) {
-            bool child = hidden.identity.child;
-            ShowWindowInPlace(hidden.window, hidden.active || hidden.window == hidden.target,
-                              &child);
+        // Taken back by its program, or its show refused: the mark goes all the
+        // same, as the tool lets every window go.
+        if (TakenBack(hidden, SysWindowState(window)) ||
+            !ShowAndLetGo(window, hidden.identity.child,
+                          hidden.active || window == hidden.target)) {
+            SysUnmarkHidden(window);
         }
-        SysUnmarkHidden(hidden.window);
     }
     SysWatchHiddenWindows(nullptr);
     g_hidden.Free();

@@ -6,23 +6,35 @@
 // True while the handle still names the window that `identity` was read from.
 bool StillNames(WindowHandle window, const WindowIdentity& identity);
 
-// Called before the window is hidden by F1 on `target` (itself or the window
-// that owns it): it is marked, so that even a kill right after loses nothing,
-// and a fatal end or a crash will show it again. `active`: the user was
-// working in it. Windows remembered later lie above those remembered before.
-// False when the system refuses the mark: a window not remembered before is
-// not now.
-bool RememberHidden(WindowHandle window, const WindowIdentity& identity, WindowHandle target,
-                    bool active);
-// The same in two halves around a hide that should come first: the mark's
-// first half before it, which alone already makes the next start show the
-// window if this run is killed (false when refused, and nothing is left); once
-// the hide is asked for, the rest of the mark, and the window remembered.
-bool MarkBeforeHide(WindowHandle window);
-void RememberHiddenMarked(WindowHandle window, const WindowIdentity& identity, WindowHandle target,
-                          bool active);
-// Called once the window is shown again: its mark goes, whoever set it.
-void ForgetHidden(WindowHandle window);
+// What the hide of an F1's target found: whether the window went and, when it
+// did, whether it is a child now and the window the user was working in once
+// the hide was on its way.
+struct Kept {
+    bool done;
+    bool child;
+    WindowHandle active;
+};
+// Hides the target of an F1 where it is and keeps it, so that closing, a fatal
+// end or a crash shows it again. Before the request only what it cannot do
+// without: the mark's first half, which alone already makes the next start
+// show the window if this run is killed. Once the request is on its way the
+// processors go to the target's thread a moment, then the rest of the mark
+// goes on and the window is remembered, above those remembered before. A
+// refusal of the mark or of the hide leaves the window neither marked nor
+// remembered. Whether it is a child is the identity's, as the pick read it.
+Kept HideAndKeep(WindowHandle window, const WindowIdentity& identity);
+// Hides and keeps the windows an F1 on `target` takes with it (`windows`,
+// topmost first; each it passes over becomes 0): each is marked and
+// remembered before any is hidden, the lowest first, so that each lies above
+// those before it; `active` is the window the user was working in. A window
+// the system refuses to mark or hide is left neither marked nor remembered.
+// Returns how many it refused.
+int32_t HideAndKeepWith(WindowHandle target, WindowHandle* windows, int32_t count,
+                        WindowHandle active);
+// Shows the window where it is, `activate` or not; once the system takes the
+// request, a remembered window's mark goes and the set lets it go. False when
+// the system refuses: a remembered window stays so.
+bool ShowAndLetGo(WindowHandle window, bool child, bool activate);
 bool IsRememberedHidden(WindowHandle window);
 // True when `owner` owns `window`, directly or through other owned windows.
 bool IsOwnedBy(WindowHandle window, WindowHandle owner);

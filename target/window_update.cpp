@@ -26,24 +26,18 @@ bool PlaceFromTargetRect(WindowHandle window, uint32_t flags, bool child) {
 
 } // namespace
 
-bool UpdateInPlace(WindowHandle window, uint32_t flags, bool* child) {
+Placed HideOrShowInPlace(WindowHandle window, uint32_t flags, bool child) {
     SysGetWindowRect(window, TargetRect);
     const TargetRectangle read = *TargetRect;
-    if (!PlaceFromTargetRect(window, flags, *child)) {
-        return false;
+    if (!PlaceFromTargetRect(window, flags, child)) {
+        return {false, child};
     }
     // Asked after the request: a window made a child since, or one no longer,
     // is placed again (hidden, or shown a moment at a wrong place).
     const bool now = SysIsChildWindow(window);
-    if (now == *child) {
-        return true;
+    if (now == child) {
+        return {true, child};
     }
-    *child = now;
     *TargetRect = read;
-    return PlaceFromTargetRect(window, flags, now);
-}
-
-bool ShowWindowInPlace(WindowHandle window, bool activate, bool* child) {
-    return UpdateInPlace(window, activate ? kSwpShowWindow : kSwpShowWindow | kSwpNoActivate,
-                         child);
+    return {PlaceFromTargetRect(window, flags, now), now};
 }

@@ -160,7 +160,9 @@ bool SysSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, i
     return true;
 }
 
-void SysYieldToOtherThreads() {}
+void SysYieldToOtherThreads() {
+    System().log.push_back("YieldToOtherThreads");
+}
 
 void SysAllowForeground(uint32_t process) {
     System().log.push_back("AllowForeground " + std::to_string(process));
@@ -360,7 +362,9 @@ bool SysMarkHiddenProcess(WindowHandle window) {
     return true;
 }
 
-void SysMarkHiddenStart(WindowHandle) {}
+void SysMarkHiddenStart(WindowHandle window) {
+    System().log.push_back("MarkStart " + std::to_string(window));
+}
 
 void SysMarkSeenHidden(WindowHandle window, bool seen) {
     auto it = System().windows.find(window);
@@ -411,6 +415,7 @@ WindowHandle SysOwnerOf(WindowHandle window) {
 }
 
 bool SysIsChildWindow(WindowHandle window) {
+    System().log.push_back("IsChild " + std::to_string(window));
     auto it = System().windows.find(window);
     return it != System().windows.end() && it->second.parent != 0;
 }
@@ -433,6 +438,7 @@ int32_t SysVisibleWindowsWhere(WindowTest test, WindowHandle about, WindowHandle
 }
 
 WindowHandle SysForegroundWindow() {
+    System().log.push_back("ForegroundWindow");
     return System().foreground;
 }
 
