@@ -22,7 +22,7 @@ target_sources(wh_target PRIVATE target/target_system_win32.cpp target/window_ma
     target/window_identity_win32.cpp target/window_watch_win32.cpp target/start_restore_win32.cpp
     target/pick_outline_win32.cpp target/process_run_win32.cpp)
 target_sources(wh_hotkeys PRIVATE hotkeys/hotkey_service_win32.cpp hotkeys/hotkey_system_win32.cpp
-    hotkeys/key_dialog_win32.cpp)
+    hotkeys/key_dialog_win32.cpp hotkeys/startup_entry_win32.cpp)
 target_link_libraries(wh_app PUBLIC kernel32)
 target_link_libraries(wh_hotkeys PUBLIC advapi32)
 target_link_libraries(wh_ui PUBLIC comctl32 gdi32 user32)
