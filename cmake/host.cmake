@@ -29,7 +29,8 @@ add_executable(host_tests
     tests/host/meant_window_tests.cpp
     tests/host/refusal_tests.cpp
     tests/host/hotkey_tests.cpp
-    tests/host/key_choice_tests.cpp)
+    tests/host/key_choice_tests.cpp
+    tests/host/startup_entry_tests.cpp)
 target_compile_options(host_tests PRIVATE ${WH_SAN_FLAGS})
 target_link_options(host_tests PRIVATE ${WH_SAN_FLAGS})
 target_link_libraries(host_tests PRIVATE wh_program GTest::gtest_main)

@@ -22,7 +22,7 @@ target_sources(wh_target PRIVATE target/target_system_win32.cpp target/window_ma
     target/window_identity_win32.cpp target/window_watch_win32.cpp target/start_restore_win32.cpp
     target/pick_outline_win32.cpp target/process_run_win32.cpp)
 target_sources(wh_hotkeys PRIVATE hotkeys/hotkey_service_win32.cpp hotkeys/hotkey_system_win32.cpp
-    hotkeys/key_dialog_win32.cpp)
+    hotkeys/key_dialog_win32.cpp hotkeys/startup_entry_win32.cpp)
 target_link_libraries(wh_app PUBLIC kernel32)
 target_link_libraries(wh_hotkeys PUBLIC advapi32)
 target_link_libraries(wh_ui PUBLIC comctl32 gdi32 user32)
@@ -124,6 +124,7 @@ add_executable(win32_tests
     tests/win32/window_state_tests.cpp
     tests/win32/dpi_tests.cpp
     tests/win32/key_dialog_tests.cpp
+    tests/win32/startup_entry_tests.cpp
     tests/win32/win32_test_support.cpp
     ui/images/WindowHider.rc)
 target_compile_options(win32_tests PRIVATE -DUNICODE -D_UNICODE -DWINVER=0x0501 -D_WIN32_WINNT=0x0501)
@@ -224,6 +225,9 @@ wh_e2e_test(choose_keys test_choose_keys.py
 wh_e2e_test(key_dialog test_key_dialog.py
     $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
     ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
+# The window menu's check item that adds the tool to the user's start-up programs.
+wh_e2e_test(start_with_windows test_start_with_windows.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> ${CMAKE_BINARY_DIR}/xcursor)
 wh_e2e_test(reliability test_reliability.py
     $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
     ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)

@@ -13,6 +13,7 @@ enum PropertyNumber : int32_t {
     kPropPicture = 10,
     kPropShowInTaskbar = 26,
     kPropAlwaysOnTop = 29,
+    kPropChecked = 31, // a check item of the window menu: 0 or 1
 };
 
 struct DimArray;

@@ -55,6 +55,18 @@ void WriteCaption(ControlState& control, const char* text, int limit) {
     InvalidateRect(control.hwnd, nullptr, FALSE);
 }
 
+// A check item of the window menu, shown checked or not.
+void CheckMenuRow(int32_t recordId, bool checked) {
+    const WindowDefinition& definition = *g_window.definition;
+    for (int k = 0; k < definition.menuItemCount; ++k) {
+        const MenuItemRow& item = definition.menuItems[k];
+        if (item.recordId == recordId && item.checkItem) {
+            CheckMenuItem(GetSystemMenu(g_window.hwnd, FALSE), item.command,
+                          MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+        }
+    }
+}
+
 } // namespace
 
 int32_t ReadProperty(int32_t windowId, int32_t recordId, int32_t property) {
@@ -98,6 +110,10 @@ void WriteProperty(int32_t windowId, int32_t recordId, int32_t property, int32_t
         default:
             return;
         }
+    }
+    if (property == kPropChecked) {
+        CheckMenuRow(recordId, value != 0);
+        return;
     }
     ControlState* control = ControlByRecord(recordId);
     if (control != nullptr && property == kPropDisabled) {

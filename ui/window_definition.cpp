@@ -65,10 +65,14 @@ const EventBinding kBindings[] = {
     {kCrossHairBox, EventKind::CaptureLost, OnPickCaptureLost, nullptr, nullptr},
     {kCrossHairBox, EventKind::DragCancelled, OnPickCancel, nullptr, nullptr},
     {kChooseKeysItem, EventKind::Clicked, OnChooseKeys, nullptr, nullptr},
+    // Read afresh each time the menu opens: another program may have changed it.
+    {kStartWithWindowsItem, EventKind::MenuOpening, ShowStartWithWindows, nullptr, nullptr},
+    {kStartWithWindowsItem, EventKind::Clicked, OnStartWithWindows, nullptr, nullptr},
 };
 
 const MenuItemRow kMenuItems[] = {
-    {kChooseKeysItem, kChooseKeysCommand, kChooseKeysCaption},
+    {kChooseKeysItem, kChooseKeysCommand, kChooseKeysCaption, false},
+    {kStartWithWindowsItem, kStartWithWindowsCommand, kStartWithWindowsCaption, true},
 };
 
 const WindowDefinition kMainDefinition = {

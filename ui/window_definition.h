@@ -17,6 +17,7 @@ enum class EventKind : uint8_t {
     Loading,        // the window is about to be created
     SessionEnds,    // the session ends and will end the process without destroying the window
     SessionQueried, // the system asks every program whether the session may end
+    MenuOpening,    // the window menu is about to open: raised for each of its items' rows
 };
 
 // The label's feedback message: another part of the program sends it to have a
@@ -34,11 +35,15 @@ constexpr int32_t kHideButton = 369164474;     // 按钮1, F1
 constexpr int32_t kShowButton = 369164475;     // 按钮2, F2
 constexpr int32_t kHideToolButton = 369164476; // 超按钮3, F3
 constexpr int32_t kChooseKeysItem = 369164477; // the window menu's "选择按键"
+constexpr int32_t kStartWithWindowsItem = 369164478; // the window menu's "开机时启动"
 
 // The window menu's own items: their commands (below the system's, 0xF000,
-// with the low four bits clear) and captions.
+// with the low four bits clear) and captions. Their mnemonics differ from the
+// system's own items' (R, M, S, N, X, C).
 constexpr uint16_t kChooseKeysCommand = 0x0110;
 constexpr wchar_t kChooseKeysCaption[] = L"选择按键(&K)…";
+constexpr uint16_t kStartWithWindowsCommand = 0x0120;
+constexpr wchar_t kStartWithWindowsCaption[] = L"开机时启动(&B)";
 
 // The window classes, as other programs find the window by them.
 constexpr wchar_t kMainWindowClass[] = L"WindowHiderMain";
@@ -79,11 +84,13 @@ struct WindowRow {
 };
 
 // An item the window layer adds to the window menu; choosing it raises the
-// item's clicked event.
+// item's clicked event. A check item shows the property kPropChecked that its
+// handlers write, best at the item's MenuOpening event.
 struct MenuItemRow {
     int32_t recordId;
     uint16_t command;
     const wchar_t* caption;
+    bool checkItem;
 };
 
 using PlainHandler = void (*)();

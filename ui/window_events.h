@@ -20,6 +20,11 @@ void OnSessionQueried();
 
 // The window menu's "选择按键": the dialog that chooses the three keys.
 void OnChooseKeys();
+// The window menu's "开机时启动": checked while the user's start-up programs
+// name this executable. Showing it reads the registry afresh; choosing it adds
+// the tool there or removes it.
+void ShowStartWithWindows();
+void OnStartWithWindows();
 
 void HideTarget();
 void ShowTarget();

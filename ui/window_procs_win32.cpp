@@ -42,6 +42,15 @@ bool OnMainSysCommand(WPARAM command) {
     return true;
 }
 
+// The window menu is about to open: each of the definition's items reads its
+// state now. The window has no other menu (and Wine's window menu from a right
+// click on the caption does not say it is one).
+void OnMainMenuOpening() {
+    for (int k = 0; k < g_window.definition->menuItemCount; ++k) {
+        RaisePlainEvent(g_window.definition->menuItems[k].recordId, EventKind::MenuOpening);
+    }
+}
+
 void OnMainDestroy() {
     RaisePlainEvent(g_window.definition->window->recordId, EventKind::WillBeDestroyed);
 }
@@ -160,6 +169,9 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (OnMainSysCommand(wParam)) {
             return 0;
         }
+        break;
+    case WM_INITMENUPOPUP:
+        OnMainMenuOpening();
         break;
     case WM_SETFOCUS:
         OnMainSetFocus();

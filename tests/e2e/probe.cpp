@@ -25,6 +25,9 @@
 //                                   line per control (id, class, rect, caption, and a hotkey
 //                                   control's key as HKM_GETHOTKEY)
 //   wh_probe screen                 the DPI and the screen's size as this process sees them
+//   wh_probe menu                   the popup menu on the screen (#32768), if one is shown: its
+//                                   rect (its items are read from a screenshot: a menu of another
+//                                   process is out of Wine's reach)
 // The probe is per-monitor DPI-aware (v2) where the system has that: every rectangle it prints
 // is in physical pixels, as a screenshot shows them. wh_probe --dpi-unaware <command> runs the
 // command as a program that knows nothing of DPI; screen's dpi_aware=1 or 0 says which it is.
@@ -400,6 +403,21 @@ int ShowScreen() {
     return 0;
 }
 
+int ShowMenu() {
+    for (HWND popup = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); popup != nullptr;
+         popup = FindWindowExW(nullptr, popup, L"#32768", nullptr)) {
+        if (IsWindowVisible(popup)) {
+            RECT rect;
+            GetWindowRect(popup, &rect);
+            Out("exists=1");
+            Out("rect=" + Rect(rect));
+            return 0;
+        }
+    }
+    Out("exists=0");
+    return 1;
+}
+
 // Each command with the number of arguments it takes after its name.
 struct Command {
     const wchar_t* name;
@@ -427,6 +445,7 @@ const Command kCommands[] = {
     {L"dpi", ShowDpi, nullptr, nullptr},
     {L"key-dialog", ShowKeyDialog, nullptr, nullptr},
     {L"screen", ShowScreen, nullptr, nullptr},
+    {L"menu", ShowMenu, nullptr, nullptr},
 };
 
 } // namespace
@@ -455,6 +474,6 @@ int wmain(int argc, wchar_t** argv) {
     }
     Out("error=usage: wh_probe [--dpi-unaware] window|controls|focus|close-button|colours|"
         "wait-window <s>|wait-gone <s>|capture|keys|msgbox|win <hwnd>|at <x> <y>|tools|"
-        "tool-windows|close <hwnd>|dpi|key-dialog|screen");
+        "tool-windows|close <hwnd>|dpi|key-dialog|screen|menu");
     return 2;
 }

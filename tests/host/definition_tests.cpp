@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
+#include <string>
 
 namespace {
 
@@ -172,17 +174,42 @@ TEST(WindowDefinition, EveryBindingRunsAHandlerOfItsKind) {
     EXPECT_EQ(FindBinding(d, kTitleBox, EventKind::Clicked), nullptr);
 }
 
-// The window menu's own item: a command the system leaves to programs (below
-// 0xF000, low four bits clear, as WM_SYSCOMMAND masks them) and its binding.
-TEST(WindowDefinition, TheWindowMenuItemChoosesTheKeys) {
+// The window menu's own items: commands the system leaves to programs (below
+// 0xF000, low four bits clear, as WM_SYSCOMMAND masks them), their bindings,
+// and mnemonics that none of the system's items (R, M, S, N, X, C) or each
+// other's take.
+TEST(WindowDefinition, TheWindowMenuItems) {
     const WindowDefinition& d = Main();
-    ASSERT_EQ(d.menuItemCount, 1);
-    const MenuItemRow* item = FindMenuItem(d, kChooseKeysCommand);
-    ASSERT_NE(item, nullptr);
-    EXPECT_LT(item->command, 0xF000);
-    EXPECT_EQ(item->command & 0xF, 0);
-    EXPECT_EQ(std::wcscmp(item->caption, L"选择按键(&K)…"), 0);
-    EXPECT_EQ(item->recordId, kChooseKeysItem);
+    const struct {
+        uint16_t command;
+        const wchar_t* caption;
+        int32_t recordId;
+        bool checkItem;
+    } cases[] = {
+        {kChooseKeysCommand, L"选择按键(&K)…", kChooseKeysItem, false},
+        {kStartWithWindowsCommand, L"开机时启动(&B)", kStartWithWindowsItem, true},
+    };
+    ASSERT_EQ(d.menuItemCount, static_cast<int>(sizeof cases / sizeof cases[0]));
+    std::wstring mnemonics = L"RMSNXC";
+    for (const auto& c : cases) {
+        const MenuItemRow* item = FindMenuItem(d, c.command);
+        ASSERT_NE(item, nullptr) << c.command;
+        EXPECT_LT(item->command, 0xF000);
+        EXPECT_EQ(item->command & 0xF, 0);
+        EXPECT_EQ(std::wcscmp(item->caption, c.caption), 0) << c.command;
+        EXPECT_EQ(item->recordId, c.recordId);
+        EXPECT_EQ(item->checkItem, c.checkItem) << c.command;
+        const EventBinding* clicked = FindBinding(d, c.recordId, EventKind::Clicked);
+        EXPECT_TRUE(clicked != nullptr && clicked->plain != nullptr) << c.command;
+        // A check item reads its state each time the menu opens.
+        const EventBinding* opening = FindBinding(d, c.recordId, EventKind::MenuOpening);
+        EXPECT_EQ(opening != nullptr && opening->plain != nullptr, c.checkItem) << c.command;
+        const wchar_t* amp = std::wcschr(item->caption, L'&');
+        ASSERT_NE(amp, nullptr) << c.command;
+        EXPECT_EQ(mnemonics.find(amp[1]), std::wstring::npos)
+            << c.command << ": the mnemonic is taken already";
+        mnemonics += amp[1];
+    }
     EXPECT_EQ(FindMenuItem(d, 0xF060), nullptr) << "SC_CLOSE stays the system's";
 }
 

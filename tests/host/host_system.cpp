@@ -5,6 +5,7 @@
 #include "hotkeys/hotkey_actions.h"
 #include "hotkeys/hotkey_service.h"
 #include "hotkeys/hotkey_system.h"
+#include "hotkeys/startup_entry.h"
 #include "target/pick_outline.h"
 #include "target/start_restore.h"
 #include "target/window_identity.h"
@@ -478,4 +479,56 @@ void SysHideOutline() {
 void SysReleaseOutline() {
     System().log.push_back("ReleaseOutline");
     System().outlined = 0;
+}
+
+namespace {
+
+std::string Narrow(const std::u16string& text) {
+    return std::string(text.begin(), text.end()); // the tests' paths are ASCII
+}
+
+} // namespace
+
+int32_t SysProgramPath(char16_t* path, int32_t size) {
+    const std::u16string& program = System().programPath;
+    if (static_cast<int32_t>(program.size()) >= size) {
+        return -1;
+    }
+    return CopyOut(program, path, size);
+}
+
+int32_t SysReadRunValue(char16_t* text, int32_t size) {
+    const HostSystem& s = System();
+    if (!s.runKeyExists || !s.runValueExists || !s.runValueIsText ||
+        static_cast<int32_t>(s.runValue.size()) >= size) {
+        return -1;
+    }
+    return CopyOut(s.runValue, text, size);
+}
+
+bool SysSetRunValue(const char16_t* text, int32_t length) {
+    if (text == nullptr) {
+        System().log.push_back("DeleteRun");
+    } else {
+        System().log.push_back("WriteRun " +
+                               Narrow(std::u16string(text, static_cast<size_t>(length))));
+    }
+    if (System().runRefused || (text != nullptr && text[length] != u'\0')) {
+        return false;
+    }
+    System().runKeyExists = true;
+    System().runValueExists = text != nullptr;
+    System().runValueIsText = true;
+    if (text != nullptr) {
+        System().runValue.assign(text, static_cast<size_t>(length));
+    }
+    return true;
+}
+
+void SysUpperCase(char16_t* text, int32_t length) {
+    for (int32_t k = 0; k < length; ++k) {
+        if (text[k] >= u'a' && text[k] <= u'z') {
+            text[k] = static_cast<char16_t>(text[k] - u'a' + u'A');
+        }
+    }
 }

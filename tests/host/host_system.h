@@ -71,6 +71,13 @@ struct HostSystem {
     void (*onChooseKeys)() = nullptr;        // what happens while the dialog is open
     std::vector<int32_t> typedIntoDialog;
     WatchLook watching = nullptr; // runs now and then while set
+    // The user's start-up programs: the tool's value under the Run key.
+    std::u16string programPath = u"C:\\Tools\\WindowHider.exe";
+    bool runKeyExists = true;
+    bool runValueExists = false;
+    bool runValueIsText = true; // false: another type (a REG_DWORD, say)
+    std::u16string runValue;
+    bool runRefused = false; // the system refuses to write or remove the value
 };
 
 HostSystem& System();

@@ -6,6 +6,7 @@
 
 #include "app/dim_array.h"
 #include "app/globals.h"
+#include "app/runtime.h"
 #include "hotkeys/hotkey_actions.h"
 #include "hotkeys/hotkey_system.h"
 #include "hotkeys/key_dialog.h"
@@ -131,18 +132,22 @@ void CheckTextsWhole(HWND dialog, Script& script) {
 
 using KeyDialogTest = ToolWindowTest;
 
-TEST_F(KeyDialogTest, TheWindowMenuHasTheItemAfterASeparator) {
+// The definition's items end the window menu, in its order, after a separator.
+TEST_F(KeyDialogTest, TheWindowMenuHasTheItemsAfterASeparator) {
+    const WindowDefinition& d = *FindWindowDefinition(kMainWindowId);
     HMENU menu = GetSystemMenu(MainWindow(), FALSE);
-    const int count = GetMenuItemCount(menu);
-    ASSERT_GE(count, 2);
-    EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(kChooseKeysCommand));
-    wchar_t caption[32] = {};
-    GetMenuStringW(menu, count - 1, caption, 32, MF_BYPOSITION);
-    EXPECT_STREQ(caption, kChooseKeysCaption);
+    const int first = GetMenuItemCount(menu) - d.menuItemCount;
+    ASSERT_GE(first, 1);
+    for (int k = 0; k < d.menuItemCount; ++k) {
+        EXPECT_EQ(GetMenuItemID(menu, first + k), static_cast<UINT>(d.menuItems[k].command));
+        wchar_t caption[32] = {};
+        GetMenuStringW(menu, first + k, caption, 32, MF_BYPOSITION);
+        EXPECT_STREQ(caption, d.menuItems[k].caption);
+    }
     MENUITEMINFOW separator = {};
     separator.cbSize = sizeof separator;
     separator.fMask = MIIM_FTYPE;
-    GetMenuItemInfoW(menu, count - 2, TRUE, &separator);
+    GetMenuItemInfoW(menu, first - 1, TRUE, &separator);
     EXPECT_NE(separator.fType & MFT_SEPARATOR, 0u);
 }
 
