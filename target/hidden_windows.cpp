@@ -162,6 +162,10 @@ bool IsRememberedHidden(WindowHandle window) {
     return IndexOf(window) >= 0;
 }
 
+bool AnyRememberedHidden() {
+    return g_hidden.count > 0;
+}
+
 bool IsOwnedBy(WindowHandle window, WindowHandle owner) {
     // Owner chains are short; the bound keeps a cycle from hanging the tool.
     for (int depth = 0; depth < 64 && window != 0; ++depth) {

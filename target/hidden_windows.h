@@ -36,6 +36,8 @@ int32_t HideAndKeepWith(WindowHandle target, WindowHandle* windows, int32_t coun
 // the system refuses: a remembered window stays so.
 bool ShowAndLetGo(WindowHandle window, bool child, bool activate);
 bool IsRememberedHidden(WindowHandle window);
+// True while this run keeps any window hidden.
+bool AnyRememberedHidden();
 // True when `owner` owns `window`, directly or through other owned windows.
 bool IsOwnedBy(WindowHandle window, WindowHandle owner);
 // Shows the remembered windows that the last F1 on `target` hid, and the

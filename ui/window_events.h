@@ -18,7 +18,7 @@ void OnMainWindowClosing();
 // ("save changes?") is seen; the tool goes on.
 void OnSessionQueried();
 
-// The window menu's "选择按键": the dialog that chooses the three keys.
+// The window menu's "选择按键": the dialog that chooses the keys.
 void OnChooseKeys();
 // The window menu's "开机时启动": checked while the user's start-up programs
 // name this executable. Showing it reads the registry afresh; choosing it adds
@@ -28,6 +28,9 @@ void OnStartWithWindows();
 
 void HideTarget();
 void ShowTarget();
+// One key for hiding and showing: hides the pick while it is shown, and shows
+// what the tool hid otherwise.
+void ToggleTarget();
 void ToggleToolWindow();
 
 // A hotkey press, delivered to the label as its feedback message (id, 0).
