@@ -1,11 +1,14 @@
 # The executable's linker script: the linker's own, with three changes that save 3.5 KiB
-# of the file and change nothing that runs:
+# of the file and change nothing that runs, and one check:
 # - No .eh_frame: the program throws nothing and is built without unwind tables; what is
 #   left there is the C runtime's, which nothing reads. Its registration with a libgcc DLL
 #   then gets no frames, which libgcc takes as nothing to register.
 # - .tls and .CRT inside .data: each was a 512-byte block of the file for a few bytes.
 #   The thread-local template comes first, so offsets from the section start stay offsets
 #   from the template's start.
+# - The link fails if the program imports data from a DLL without dllimport: the C
+#   runtime's relocator, which would patch such references at start, is left out
+#   (app/main_win32.cpp).
 # Generated from `ld --verbose` at configure time, so it follows the installed binutils;
 # each change checks that it found what it changes.
 execute_process(COMMAND ${CMAKE_LINKER} --verbose OUTPUT_VARIABLE _wh_ld RESULT_VARIABLE _wh_rc)
@@ -39,4 +42,6 @@ _wh_take(_wh_data "\n  \\.data BLOCK\\(__section_alignment__\\) :${_wh_body}" "@
 # went to .CRT after them; it follows them here.
 string(REPLACE "@WH_DATA@" "\n  .data BLOCK(__section_alignment__) :\n  {${_wh_tls}${_wh_data}${_wh_crt}  KEEP (*(SORT(.CRT$*)))\n  }"
     _wh_ld "${_wh_ld}")
+string(APPEND _wh_ld "\nASSERT(__rt_psrelocs_size == 0, \"data imported without dllimport: it needs \
+the runtime's relocator, which this program leaves out\")\n")
 file(WRITE ${WH_LINK_SCRIPT} "${_wh_ld}")
