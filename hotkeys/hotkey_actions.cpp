@@ -4,10 +4,14 @@
 #include "ui/window_definition.h"
 #include "ui/window_events.h"
 
+// One key may hide the window and show it again: a press hides it while it is
+// shown and shows it otherwise.
+constexpr SharedKey kHideOrShow = {ToggleTarget, "隐藏/显示"};
+
 constexpr HotkeyAction kHotkeyActions[] = {
-    {{0, 0x70}, "隐藏窗口", kHideButton, L"HideWindowKey", HideTarget},
-    {{0, 0x71}, "显示窗口", kShowButton, L"ShowWindowKey", ShowTarget},
-    {{0, 0x72}, "隐藏工具", kHideToolButton, L"HideToolKey", ToggleToolWindow},
+    {{0, 0x70}, "隐藏窗口", kHideButton, L"HideWindowKey", HideTarget, &kHideOrShow},
+    {{0, 0x71}, "显示窗口", kShowButton, L"ShowWindowKey", ShowTarget, &kHideOrShow},
+    {{0, 0x72}, "隐藏工具", kHideToolButton, L"HideToolKey", ToggleToolWindow, nullptr},
 };
 static_assert(sizeof kHotkeyActions / sizeof kHotkeyActions[0] == kActionCount,
               "one row per action: kActionCount (app/globals.h) counts them");

@@ -86,7 +86,7 @@ ChoiceRefusal RefusalOfChoice(const ChosenKey keys[kActionCount]) {
             return {why, k, k};
         }
         for (int j = 0; j < k; ++j) {
-            if (SameKey(keys[j], keys[k])) {
+            if (SameKey(keys[j], keys[k]) && !MayShareKey(j, k)) {
                 return {KeyRefusal::Twice, k, j};
             }
         }
@@ -116,13 +116,14 @@ void KeysFromStored(const StoredValue stored[kActionCount], ChosenKey keys[kActi
                  RefusalOfKey(key) == KeyRefusal::None;
         keys[k] = own[k] ? key : kHotkeyActions[k].defaultKey;
     }
-    // A stored key that another action has too goes back to its default; the
-    // defaults differ, so each round leaves one fewer stored key.
+    // A stored key that another action has too goes back to its default, unless
+    // the two may share one; the defaults differ, so each round leaves one fewer
+    // stored key.
     for (bool again = true; again;) {
         again = false;
         for (int k = 0; k < kActionCount && !again; ++k) {
             for (int j = 0; j < k && !again; ++j) {
-                if (SameKey(keys[j], keys[k])) {
+                if (SameKey(keys[j], keys[k]) && !MayShareKey(j, k)) {
                     const int back = own[k] ? k : j;
                     keys[back] = kHotkeyActions[back].defaultKey;
                     own[back] = false;

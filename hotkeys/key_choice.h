@@ -21,7 +21,7 @@ enum class KeyRefusal : uint8_t {
     NoKey,      // nothing entered
     NoModifier, // without Ctrl, Alt or Win it would take ordinary typing
     F12,        // the system keeps it for debuggers
-    Twice,      // the same key for two actions
+    Twice,      // the same key for two actions that may not share one
     Held,       // another program holds it: the old key stays
     NotAKey,    // a mouse button or a modifier key alone
     Everyday,   // Ctrl or Alt with a letter, digit or punctuation: copy, paste, menus
@@ -47,8 +47,8 @@ struct StoredValue {
     uint32_t number;
 };
 // The keys to use from what is stored: a value that is missing, of the wrong
-// type, out of range, refused or a duplicate of another action's key leaves
-// that action its default.
+// type, out of range, refused or a duplicate of another action's key (unless
+// the two may share one) leaves that action its default.
 void KeysFromStored(const StoredValue stored[kActionCount], ChosenKey keys[kActionCount]);
 
 // A text of the program's own, UTF-8.

@@ -3,7 +3,8 @@
 window menu opens the dialog (Alt+Space, K), Ctrl+Alt+H typed there hides the picked window while
 plain F1 reaches another program, the next start keeps Ctrl+Alt+H, and 恢复默认 gives F1 back,
 leaves no registry key and the window as it was to the pixel. With the default keys the registry
-holds nothing of the tool's after a start and a close. Runs inside tests/wine/wine-env.sh.
+holds nothing of the tool's after a start and a close. One key (F5) chosen for hiding and for
+showing hides the picked window and shows it again, before and after the next start. Runs inside tests/wine/wine-env.sh.
 
     python3 test_choose_keys.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor wh_poke.exe
 """
@@ -26,6 +27,7 @@ IDOK = 1
 CTRL_ALT_H_STORED = 0x548  # 'H' with Ctrl (1) and Alt (4) above it
 CTRL_ALT_H_CONTROL = 0x648  # as the hotkey control has it: HOTKEYF_CONTROL | HOTKEYF_ALT
 F1 = 0x70
+F5 = 0x74
 
 
 def stored_keys():
@@ -255,10 +257,66 @@ def run_choose_keep_and_restore():
     check_nothing_stored("after the close")
 
 
+def hide_and_show_with(key, target, rect, label):
+    """The picked target shown: the key hides it, the same key shows it again."""
+    hotkeys.press(key)
+    support.check_window("the target", target.window, False, rect, "%s: %s" % (label, key))
+    hotkeys.press(key)
+    support.check_window("the target", target.window, True, rect, "%s: %s again" % (label, key))
+
+
+def run_one_key_hides_and_shows():
+    tool = start_tool()
+    if tool is None:
+        return
+    open_from_window_menu("Alt+Space, K for one key")
+    # F5 into the hiding key (the focus is there), then into the showing key, clicked.
+    xdotool("key", "F5")
+    facts = wait_value(key_dialog, lambda f: control_key(f, 0) == F5)
+    click_dialog_control(FIRST_KEY + 1)
+    xdotool("key", "F5")
+    facts = wait_value(key_dialog, lambda f: control_key(f, 1) == F5)
+    ok([control_key(facts, k) for k in range(3)] == [F5, F5, 0x72],
+       "F5 typed for hiding and showing: %s" % [control_key(facts, k) for k in range(3)])
+    click_dialog_control(IDOK)
+    wait_dialog(False, "OK with F5 for hiding and showing")
+    hotkeys.check_captions("F5 for hiding and showing")
+    stored = (stored_keys() or "").lower()
+    ok(all(value.lower() in stored for value in (HIDE_VALUE, SHOW_VALUE)) and
+       TOOL_VALUE.lower() not in stored and stored.count("0x%x" % F5) == 2,
+       "F5 is kept for hiding and for showing: %s" % stored.split())
+
+    target = hotkeys.Placed(pick.LEFT, "one key target")
+    other = hotkeys.Placed(pick.LOW, "somewhere else")
+    rect = support.win(target.window).get("rect")
+    pick.drag_onto(pick.client_centre(pick.LEFT), "one key target", "pick for F5")
+    hotkeys.focus_other(other)
+    hide_and_show_with("F5", target, rect, "one key")
+    close_tool(tool, "WM_CLOSE")
+
+    # The next start reads both values back as one key.
+    tool = start_tool()
+    if tool is None:
+        target.close()
+        other.close()
+        return
+    hotkeys.check_captions("F5 for hiding and showing")
+    pick.drag_onto(pick.client_centre(pick.LEFT), "one key target", "pick after the start")
+    hotkeys.focus_other(other)
+    hide_and_show_with("F5", target, rect, "one key after the start")
+    target.close()
+    other.close()
+    close_tool(tool, "WM_CLOSE after the start")
+    subprocess.run(["wine", "reg", "delete", STORED_PATH, "/f"], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=120)
+    check_nothing_stored("the one key's values removed")
+
+
 def main():
     if not hotkeys.configure("e2e_choose_keys"):
         return 2
-    return support.run_each((run_defaults_write_nothing, run_choose_keep_and_restore))
+    return support.run_each((run_defaults_write_nothing, run_choose_keep_and_restore,
+                                 run_one_key_hides_and_shows))
 
 
 if __name__ == "__main__":

@@ -68,6 +68,10 @@ CAPTIONS = {
     "F1 held by another program": [(BUTTON1, "按钮1", "隐藏窗口\\r\\nF1 被占用\\r\\n见选择按键", 3),
                                    (BUTTON2, "按钮2", "F2 显示窗口", 1),
                                    (BUTTON3, "超按钮3", "F3 隐藏工具", 1)],
+    # One key hides and shows: each button says what its click does, then the key's double part.
+    "F5 for hiding and showing": [(BUTTON1, "按钮1", "隐藏窗口\\r\\nF5 隐藏/显示", 2),
+                                  (BUTTON2, "按钮2", "显示窗口\\r\\nF5 隐藏/显示", 2),
+                                  (BUTTON3, "超按钮3", "F3 隐藏工具", 1)],
 }
 
 

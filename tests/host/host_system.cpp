@@ -276,11 +276,16 @@ int32_t RegisterSystemHotkey(void* owner, void* receiver, int32_t modifiers, int
     System().hotkeyCalls.push_back("register " + std::to_string(modifiers) + " " +
                                    std::to_string(virtualKey));
     const auto& refused = System().refusedKeys;
-    return std::find(refused.begin(), refused.end(), virtualKey) != refused.end() ? 0 : id;
+    if (std::find(refused.begin(), refused.end(), virtualKey) != refused.end()) {
+        return 0;
+    }
+    System().heldHotkeys[id] = std::to_string(modifiers) + " " + std::to_string(virtualKey);
+    return id;
 }
 
 void UnregisterSystemHotkey(void*, int32_t id) {
     if (id != 0) {
+        System().strayUnregisters += System().heldHotkeys.erase(id) == 0 ? 1 : 0;
         System().unregistered.push_back(id);
         System().hotkeyCalls.push_back("unregister " + std::to_string(id));
     }

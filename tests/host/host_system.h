@@ -59,6 +59,10 @@ struct HostSystem {
     std::vector<int32_t> refusedKeys; // held by another program
     std::vector<std::string> registrations;
     std::vector<int32_t> unregistered;
+    // What the tool holds now, by id ("<modifiers> <key>"), and the ids it let
+    // go that it did not hold (twice, or never taken).
+    std::map<int32_t, std::string> heldHotkeys;
+    int strayUnregisters = 0;
     // Registrations ("register <modifiers> <key>") and releases ("unregister <id>") in order.
     std::vector<std::string> hotkeyCalls;
     // The user's stored keys: whether the program's key exists, and its values.

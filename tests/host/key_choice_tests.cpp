@@ -7,6 +7,7 @@
 #include "tests/host/handler_fixture.h"
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -84,11 +85,28 @@ TEST(KeyChoice, WhichChoicesAreRefusedAndWhatTheDialogSays) {
          KeyRefusal::Twice,
          2,
          "“隐藏工具”：Ctrl+Alt+H 已用于“显示窗口”。"},
-        {"one action's default for another",
-         {kF2, kF2, kF3},
+        // Hiding and showing may share a key; the tool's hiding shares with neither.
+        {"showing's F2 for hiding too", {kF2, kF2, kF3}, KeyRefusal::None, 0, nullptr},
+        {"Ctrl+Alt+H for hiding and showing",
+         {kCtrlAltH, kCtrlAltH, kF3},
+         KeyRefusal::None,
+         0,
+         nullptr},
+        {"the tool's F3 for hiding",
+         {kF3, kF2, kF3},
          KeyRefusal::Twice,
-         1,
-         "“显示窗口”：F2 已用于“隐藏窗口”。"},
+         2,
+         "“隐藏工具”：F3 已用于“隐藏窗口”。"},
+        {"the tool's F3 for showing",
+         {kF1, kF3, kF3},
+         KeyRefusal::Twice,
+         2,
+         "“隐藏工具”：F3 已用于“显示窗口”。"},
+        {"one key for all three",
+         {kCtrlAltH, kCtrlAltH, kCtrlAltH},
+         KeyRefusal::Twice,
+         2,
+         "“隐藏工具”：Ctrl+Alt+H 已用于“隐藏窗口”。"},
         {"no key", {kF1, kF2, {0, 0}}, KeyRefusal::NoKey, 2, "“隐藏工具”：没有按键。"},
     };
     for (const auto& c : cases) {
@@ -255,10 +273,30 @@ TEST(KeyChoice, AKeyIsWrittenWithItsModifiersInTheSystemsOrder) {
     EXPECT_EQ(Text({15, 0x74}), "Ctrl+Shift+Alt+Win+F5");
     EXPECT_EQ(Text(kCtrlAltH), "Ctrl+Alt+H");
     EXPECT_EQ(Text(kF1), "F1");
-    // The button: a key with modifiers on its own line, a plain one beside the action.
-    EXPECT_STREQ(CaptionOfKey(kCtrlAltH, "Ctrl+Alt+H", "隐藏窗口", false).text,
-                 "Ctrl+Alt+H\r\n隐藏窗口");
-    EXPECT_STREQ(CaptionOfKey(kF1, "F1", "隐藏窗口", false).text, "F1 隐藏窗口");
+}
+
+// The button: a key with modifiers on its own line, a plain one beside the
+// action. A key shared with another action: the button's own action first,
+// then the key and what it does for both.
+TEST(KeyChoice, WhatAKeysButtonSays) {
+    const struct {
+        ChosenKey key;
+        const char* keyName;
+        const char* shared;
+        bool taken;
+        const char* caption;
+    } cases[] = {
+        {kF1, "F1", nullptr, false, "F1 隐藏窗口"},
+        {kCtrlAltH, "Ctrl+Alt+H", nullptr, false, "Ctrl+Alt+H\r\n隐藏窗口"},
+        {kF1, "F1", nullptr, true, "隐藏窗口\r\nF1 被占用\r\n见选择按键"},
+        {kF1, "F1", "隐藏/显示", false, "隐藏窗口\r\nF1 隐藏/显示"},
+        {kCtrlAltH, "Ctrl+Alt+H", "隐藏/显示", false, "隐藏窗口\r\nCtrl+Alt+H\r\n隐藏/显示"},
+        {kCtrlAltH, "Ctrl+Alt+H", "隐藏/显示", true, "隐藏窗口\r\nCtrl+Alt+H 被占用\r\n见选择按键"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(CaptionOfKey(c.key, c.keyName, "隐藏窗口", c.shared, c.taken).text, c.caption)
+            << c.keyName << (c.shared ? ", shared" : "") << (c.taken ? ", taken" : "");
+    }
 }
 
 class ChosenKeysTest : public HandlerTest {
@@ -305,10 +343,10 @@ TEST_F(ChosenKeysTest, StoredValuesThatCannotBeUsedLeaveTheirActionItsDefault) {
          {{StoredKind::Number, 0x502}, {StoredKind::Number, 0x1A0}, {StoredKind::Number, 0x143}},
          {"0 112", "0 113", "0 114"}},
         {"a duplicate: the later goes",
-         {{StoredKind::Number, ctrlAltH}, {StoredKind::Number, ctrlAltH}, {}},
-         {"5 72", "0 113", "0 114"}},
+         {{}, {StoredKind::Number, ctrlAltH}, {StoredKind::Number, ctrlAltH}},
+         {"0 112", "5 72", "0 114"}},
         {"another action's default: the stored one goes",
-         {{StoredKind::Number, 0x71}, {}, {}},
+         {{StoredKind::Number, 0x72}, {}, {}},
          {"0 112", "0 113", "0 114"}},
         {"the defaults swapped",
          {{StoredKind::Number, 0x71}, {StoredKind::Number, 0x70}, {}},
@@ -339,6 +377,213 @@ TEST_F(ChosenKeysTest, StoredValuesThatCannotBeUsedLeaveTheirActionItsDefault) {
         for (const std::string& line : System().log) {
             EXPECT_NE(line.rfind("MessageBox", 0), 0u) << c.name << ": " << line;
         }
+    }
+}
+
+// The keys the tool holds: one registration for each distinct key in use,
+// under the id each action has, and nothing let go that it did not hold.
+void ExpectHeldAsInUse(const std::vector<int32_t>& ids, const char* name) {
+    std::map<int32_t, std::string> held;
+    for (const int32_t id : ids) {
+        if (id != 0) {
+            held[id] = System().heldHotkeys.count(id) != 0 ? System().heldHotkeys[id] : "none";
+        }
+    }
+    EXPECT_EQ(System().heldHotkeys, held) << name << ": registrations left over or lost";
+    EXPECT_EQ(System().strayUnregisters, 0) << name << ": ids let go that were not held";
+}
+
+constexpr const char* kHideF2 = "隐藏窗口\r\nF2 隐藏/显示";
+constexpr const char* kShowF2 = "显示窗口\r\nF2 隐藏/显示";
+constexpr const char* kHideCtrlAltH = "隐藏窗口\r\nCtrl+Alt+H\r\n隐藏/显示";
+constexpr const char* kShowCtrlAltH = "显示窗口\r\nCtrl+Alt+H\r\n隐藏/显示";
+
+// Hiding and showing may share a stored key: it is taken once, for both. Any
+// other duplicate leaves the later stored one its default.
+TEST_F(ChosenKeysTest, AStoredKeyForHidingAndShowingIsOneKeyAgain) {
+    const uint32_t ctrlAltH = StoredFormOfKey(kCtrlAltH);
+    const struct {
+        const char* name;
+        StoredValue stored[kActionCount];
+        std::vector<std::string> registered;
+        std::vector<int32_t> ids;
+        std::vector<std::string> captions;
+    } cases[] = {
+        {"Ctrl+Alt+H for hiding and showing",
+         {{StoredKind::Number, ctrlAltH}, {StoredKind::Number, ctrlAltH}, {}},
+         {"5 72", "0 114"},
+         {33001, 33001, 33002},
+         {kHideCtrlAltH, kShowCtrlAltH, "F3 隐藏工具"}},
+        {"F2 for hiding, showing's own default",
+         {{StoredKind::Number, 0x71}, {}, {}},
+         {"0 113", "0 114"},
+         {33001, 33001, 33002},
+         {kHideF2, kShowF2, "F3 隐藏工具"}},
+        {"F1 for showing, hiding's own default",
+         {{}, {StoredKind::Number, 0x70}, {}},
+         {"0 112", "0 114"},
+         {33001, 33001, 33002},
+         {"隐藏窗口\r\nF1 隐藏/显示", "显示窗口\r\nF1 隐藏/显示", "F3 隐藏工具"}},
+        {"Ctrl+Alt+H for all three: the tool's goes",
+         {{StoredKind::Number, ctrlAltH},
+          {StoredKind::Number, ctrlAltH},
+          {StoredKind::Number, ctrlAltH}},
+         {"5 72", "0 114"},
+         {33001, 33001, 33002},
+         {kHideCtrlAltH, kShowCtrlAltH, "F3 隐藏工具"}},
+        {"Ctrl+Alt+H for hiding and the tool: the tool's goes",
+         {{StoredKind::Number, ctrlAltH}, {}, {StoredKind::Number, ctrlAltH}},
+         {"5 72", "0 113", "0 114"},
+         {33001, 33002, 33003},
+         {"Ctrl+Alt+H\r\n隐藏窗口", "F2 显示窗口", "F3 隐藏工具"}},
+    };
+    for (const auto& c : cases) {
+        ResetSystem();
+        System().properties[{kWindowRecordId, kPropVisible}] = 1;
+        for (int k = 0; k < kActionCount; ++k) {
+            if (c.stored[k].kind != StoredKind::Missing) {
+                Store(k, c.stored[k].kind, c.stored[k].number);
+            }
+        }
+        OnMainWindowCreated();
+        std::vector<std::string> registered;
+        for (const std::string& call : System().hotkeyCalls) {
+            registered.push_back(call.substr(std::strlen("register ")));
+        }
+        EXPECT_EQ(registered, c.registered) << c.name;
+        EXPECT_EQ(Ids(), c.ids) << c.name;
+        EXPECT_EQ(Captions(), c.captions) << c.name;
+        ExpectHeldAsInUse(Ids(), c.name);
+    }
+}
+
+// From two keys to one and back, from one shared key to another, and a
+// refusal on the way: each key is taken once and let go once.
+TEST_F(ChosenKeysTest, SwitchingBetweenOneKeyAndTwoTakesAndLetsGoEachKeyOnce) {
+    System().refusedKeys = {'K'}; // another program holds Ctrl+Alt+K
+    OnMainWindowCreated();
+    constexpr ChosenKey kCtrlAltK = {kModControl | kModAlt, 'K'};
+    constexpr ChosenKey kCtrlAltL = {kModControl | kModAlt, 'L'};
+    const struct {
+        const char* name;
+        ChosenKey keys[kActionCount];
+        std::vector<std::string> calls;
+        std::vector<int32_t> ids;
+        const char* message; // null: taken
+    } steps[] = {
+        {"showing's F2 for hiding too",
+         {kF2, kF2, kF3},
+         {"unregister 33001"},
+         {33002, 33002, 33003},
+         nullptr},
+        {"F1 for hiding again",
+         {kF1, kF2, kF3},
+         {"register 0 112"},
+         {33004, 33002, 33003},
+         nullptr},
+        {"Ctrl+Alt+H for both",
+         {kCtrlAltH, kCtrlAltH, kF3},
+         {"register 5 72", "unregister 33004", "unregister 33002"},
+         {33005, 33005, 33003},
+         nullptr},
+        {"Ctrl+Alt+J for both instead",
+         {kCtrlAltJ, kCtrlAltJ, kF3},
+         {"register 5 74", "unregister 33005"},
+         {33006, 33006, 33003},
+         nullptr},
+        {"a shared key another program holds",
+         {kCtrlAltK, kCtrlAltK, kF3},
+         {"register 5 75"},
+         {33006, 33006, 33003},
+         "“隐藏窗口”：Ctrl+Alt+K 已被另一个程序占用，仍用原来的键。"},
+        {"a new shared key, and for the tool one another program holds",
+         {kCtrlAltL, kCtrlAltL, kCtrlAltK},
+         {"register 5 76", "register 5 75", "unregister 33008"},
+         {33006, 33006, 33003},
+         "“隐藏工具”：Ctrl+Alt+K 已被另一个程序占用，仍用原来的键。"},
+        {"hiding keeps Ctrl+Alt+J, showing takes F2",
+         {kCtrlAltJ, kF2, kF3},
+         {"register 0 113"},
+         {33006, 33010, 33003},
+         nullptr},
+        {"the tool's F3 for both, F1 for the tool",
+         {kF3, kF3, kF1},
+         {"register 0 112", "unregister 33006", "unregister 33010"},
+         {33003, 33003, 33011},
+         nullptr},
+        {"the defaults", {kF1, kF2, kF3}, {"register 0 113"}, {33011, 33012, 33003}, nullptr},
+    };
+    for (const auto& s : steps) {
+        System().hotkeyCalls.clear();
+        KeyText message;
+        EXPECT_EQ(TryChosenKeys(s.keys, &message), s.message == nullptr) << s.name;
+        if (s.message != nullptr) {
+            EXPECT_STREQ(message.text, s.message) << s.name;
+        }
+        EXPECT_EQ(System().hotkeyCalls, s.calls) << s.name;
+        EXPECT_EQ(Ids(), s.ids) << s.name;
+        ExpectHeldAsInUse(Ids(), s.name);
+    }
+    // What the buttons say, and each action's key kept as its own value (a
+    // default is not), from two keys to one and back.
+    const struct {
+        ChosenKey keys[kActionCount];
+        std::vector<std::string> captions;
+        StoredValue hide, show;
+    } kept[] = {
+        {{kCtrlAltH, kCtrlAltH, kF3},
+         {kHideCtrlAltH, kShowCtrlAltH, "F3 隐藏工具"},
+         {StoredKind::Number, 0x548},
+         {StoredKind::Number, 0x548}},
+        {{kF2, kF2, kF3}, {kHideF2, kShowF2, "F3 隐藏工具"}, {StoredKind::Number, 0x71}, {}},
+        {{kF1, kF2, kF3}, {"F1 隐藏窗口", "F2 显示窗口", "F3 隐藏工具"}, {}, {}},
+        {{kF2, kF2, kF3}, {kHideF2, kShowF2, "F3 隐藏工具"}, {StoredKind::Number, 0x71}, {}},
+    };
+    for (const auto& k : kept) {
+        KeyText message;
+        const std::string name = Text(k.keys[0]) + ", " + Text(k.keys[1]);
+        ASSERT_TRUE(TryChosenKeys(k.keys, &message)) << name << ": " << message.text;
+        EXPECT_EQ(Captions(), k.captions) << name;
+        EXPECT_TRUE(System().stored[0].kind == k.hide.kind &&
+                    System().stored[0].number == k.hide.number)
+            << name << ": hiding's value " << System().stored[0].number;
+        EXPECT_TRUE(System().stored[1].kind == k.show.kind &&
+                    System().stored[1].number == k.show.number)
+            << name << ": showing's value " << System().stored[1].number;
+    }
+    OnChooseKeys();
+    EXPECT_TRUE(SameKey(System().dialogKeys[0], kF2) && SameKey(System().dialogKeys[1], kF2))
+        << "the dialog opens with the shared key in both fields";
+}
+
+// A press of the shared key hides a shown pick and shows it again; the
+// buttons still do one thing each.
+TEST_F(ChosenKeysTest, APressOfTheSharedKeyHidesAShownPickAndShowsAHiddenOne) {
+    constexpr WindowHandle kA = 0x1001;
+    System().windows[kA] = {100, 50, 400, 250, u"Window A"};
+    OnMainWindowCreated();
+    const ChosenKey both[] = {kCtrlAltH, kCtrlAltH, kF3};
+    KeyText message;
+    ASSERT_TRUE(TryChosenKeys(both, &message)) << message.text;
+    const int32_t shared = Ids()[0];
+    Pick(kA);
+    const struct {
+        const char* what;
+        void (*act)(int32_t id);
+        bool visibleAfter;
+    } steps[] = {
+        {"the key", [](int32_t id) { OnHotkeyFeedback(id, 0); }, false},
+        {"the key again", [](int32_t id) { OnHotkeyFeedback(id, 0); }, true},
+        {"the key a third time", [](int32_t id) { OnHotkeyFeedback(id, 0); }, false},
+        {"按钮1 on a hidden pick", [](int32_t) { HideTarget(); }, false},
+        {"按钮2", [](int32_t) { ShowTarget(); }, true},
+        {"按钮2 on a shown pick", [](int32_t) { ShowTarget(); }, true},
+        {"按钮1", [](int32_t) { HideTarget(); }, false},
+        {"the key after the buttons", [](int32_t id) { OnHotkeyFeedback(id, 0); }, true},
+    };
+    for (const auto& s : steps) {
+        s.act(shared);
+        EXPECT_EQ(Visible(kA), s.visibleAfter) << s.what;
     }
 }
 
@@ -394,10 +639,10 @@ TEST_F(ChosenKeysTest, ARefusedOrHeldChoiceLeavesEveryOldKeyWorking) {
          {},
          "“隐藏窗口”：J 不带 Ctrl、Alt 或 Win：它会拿走所有程序里的这个键。"},
         {"F12", {kF1, {0, 0x7B}, kF3}, {}, "“显示窗口”：F12 由系统留给调试程序。"},
-        {"the same key twice",
-         {kCtrlAltJ, kCtrlAltJ, kF3},
+        {"the same key for showing and the tool",
+         {kF1, kCtrlAltJ, kCtrlAltJ},
          {},
-         "“显示窗口”：Ctrl+Alt+J 已用于“隐藏窗口”。"},
+         "“隐藏工具”：Ctrl+Alt+J 已用于“显示窗口”。"},
         {"a key another program holds",
          {kCtrlAltJ, kCtrlAltH, kF3},
          {"register 5 74", "register 5 72", "unregister 33004"},

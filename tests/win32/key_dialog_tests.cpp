@@ -396,7 +396,7 @@ TEST_F(KeyDialogHeldTest, RefusedAndHeldKeysKeepTheDialogOpenAndTheOldKeys) {
         } tries[] = {
             {'H', 0},                             // a plain letter
             {VK_F12, 0},                          // F12
-            {VK_F2, 0},                           // showing has F2
+            {VK_F3, 0},                           // the tool's hiding has F3
             {'J', HOTKEYF_CONTROL | HOTKEYF_ALT}, // held by the other window
             {'K', HOTKEYF_CONTROL | HOTKEYF_ALT}, // free
         };
@@ -408,7 +408,7 @@ TEST_F(KeyDialogHeldTest, RefusedAndHeldKeysKeepTheDialogOpenAndTheOldKeys) {
     const std::vector<std::string> expected = {
         "“隐藏窗口”：H 不带 Ctrl、Alt 或 Win：它会拿走所有程序里的这个键。",
         "“隐藏窗口”：F12 由系统留给调试程序。",
-        "“显示窗口”：F2 已用于“隐藏窗口”。",
+        "“隐藏工具”：F3 已用于“隐藏窗口”。",
         "“隐藏窗口”：Ctrl+Alt+J 已被另一个程序占用，仍用原来的键。",
         "closed",
     };
@@ -439,6 +439,56 @@ TEST_F(KeyDialogHeldTest, RefusedAndHeldKeysKeepTheDialogOpenAndTheOldKeys) {
     EXPECT_EQ(restored, (std::vector<std::string>{"key 112", "closed"}));
     EXPECT_FALSE(StoredKeyExists());
     EXPECT_FALSE(RegisterHotKey(holder_, 2, 0, VK_F1)) << "F1 is the tool's again";
+}
+
+// One key for hiding and showing: taken once, for both, and each action's
+// value kept; the tool's hiding still has a key of its own. 恢复默认 lets it go.
+TEST_F(KeyDialogHeldTest, OneKeyForHidingAndShowingIsTakenOnceForBoth) {
+    const std::vector<std::string> found = RunDialog([](HWND dialog, Script& script) {
+        const struct {
+            int second; // the field that gets Ctrl+Alt+K after hiding's
+            const char* what;
+        } tries[] = {{2, "for the tool's hiding too"}, {1, "for showing too"}};
+        for (const auto& t : tries) {
+            SetKey(dialog, 0, 'K', HOTKEYF_CONTROL | HOTKEYF_ALT);
+            SetKey(dialog, t.second, 'K', HOTKEYF_CONTROL | HOTKEYF_ALT);
+            Note(script, std::string(t.what) + ": " + PressOk(dialog));
+            if (t.second == 2) {
+                SetKey(dialog, 2, VK_F3, 0);
+            }
+        }
+    });
+    std::vector<std::string> named = found;
+    for (std::string& line : named) {
+        const size_t at = line.find("Control+");
+        if (at != std::string::npos) {
+            line.replace(at, 7, "Ctrl");
+        }
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{
+                         "for the tool's hiding too: “隐藏工具”：Ctrl+Alt+K 已用于“隐藏窗口”。",
+                         "for showing too: closed"}));
+    EXPECT_NE(IdOf(1), 0);
+    EXPECT_EQ(IdOf(1), IdOf(2)) << "one registration for both";
+    EXPECT_NE(IdOf(3), IdOf(1));
+    EXPECT_EQ(StoredValue(kHotkeyActions[0].valueName), 0x54Bu);
+    EXPECT_EQ(StoredValue(kHotkeyActions[1].valueName), 0x54Bu);
+    EXPECT_FALSE(RegisterHotKey(holder_, 2, MOD_CONTROL | MOD_ALT, 'K'))
+        << "Ctrl+Alt+K is the tool's";
+    EXPECT_TRUE(RegisterHotKey(holder_, 3, 0, VK_F1)) << "F1 is free";
+    EXPECT_TRUE(RegisterHotKey(holder_, 4, 0, VK_F2)) << "F2 is free";
+    UnregisterHotKey(holder_, 3);
+    UnregisterHotKey(holder_, 4);
+
+    const std::vector<std::string> restored = RunDialog([](HWND dialog, Script& script) {
+        SendMessageW(dialog, WM_COMMAND, kKeyDialogRestore, 0);
+        Note(script, PressOk(dialog));
+    });
+    EXPECT_EQ(restored, std::vector<std::string>{"closed"});
+    EXPECT_NE(IdOf(1), IdOf(2));
+    EXPECT_TRUE(RegisterHotKey(holder_, 2, MOD_CONTROL | MOD_ALT, 'K')) << "Ctrl+Alt+K let go";
+    UnregisterHotKey(holder_, 2);
+    EXPECT_FALSE(StoredKeyExists());
 }
 
 // The program's key holds something else too (a sub-key): 恢复默认 still
