@@ -1,6 +1,7 @@
 // The actions the keys run: one row each, and the table of their handlers.
 #include "hotkeys/hotkey_actions.h"
 
+#include "app/globals.h"
 #include "ui/window_definition.h"
 #include "ui/window_events.h"
 

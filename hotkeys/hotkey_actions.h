@@ -3,7 +3,7 @@
 // dialog) is made from its row.
 #pragma once
 #include "app/runtime.h"
-#include "hotkeys/key_choice.h"
+#include "hotkeys/chosen_key.h"
 
 struct DimArray;
 

@@ -2,18 +2,10 @@
 // number per action), and how a key combination is written.
 #pragma once
 #include "app/globals.h"
+#include "hotkeys/chosen_key.h"
 #include "ui/modifier_keys.h"
 
 #include <cstdint>
-
-struct ChosenKey {
-    int32_t modifiers;  // the bits of ui/modifier_keys.h, as RegisterSystemHotkey takes them
-    int32_t virtualKey; // 0: no key
-};
-
-inline bool SameKey(ChosenKey a, ChosenKey b) {
-    return a.modifiers == b.modifiers && a.virtualKey == b.virtualKey;
-}
 
 // What the tool refuses to take.
 enum class KeyRefusal : uint8_t {
