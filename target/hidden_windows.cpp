@@ -231,6 +231,23 @@ int32_t ShowRememberedHiddenWith(WindowHandle target) {
     return refused;
 }
 
+WindowHandle LastHiddenTarget() {
+    WatchHiddenWindows(); // what it would forget is not gone back to
+    for (;;) {
+        int32_t last = -1;
+        for (int32_t k = 0; k < g_hidden.count; ++k) {
+            const Hidden& h = g_hidden.items[k];
+            if (h.window == h.target && (last < 0 || h.height > g_hidden.items[last].height)) {
+                last = k;
+            }
+        }
+        if (last < 0 || StillNames(g_hidden.items[last].window, g_hidden.items[last].identity)) {
+            return last < 0 ? 0 : g_hidden.items[last].window;
+        }
+        RemoveAt(last); // its handle names another window now
+    }
+}
+
 void ShowEveryRememberedWindow() {
     uint32_t above = 0;
     for (;;) {

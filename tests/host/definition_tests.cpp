@@ -186,6 +186,7 @@ TEST(WindowDefinition, TheWindowMenuItems) {
         int32_t recordId;
         bool checkItem;
     } cases[] = {
+        {kShowAllCommand, L"显示全部隐藏的窗口(&A)", kShowAllItem, false},
         {kChooseKeysCommand, L"选择按键(&K)…", kChooseKeysItem, false},
         {kStartWithWindowsCommand, L"开机时启动(&B)", kStartWithWindowsItem, true},
     };
