@@ -79,6 +79,14 @@ TEST_F(WalkBackTest, EachF2GoesOneBackAndThatWindowBecomesThePick) {
     } cases[] = {
         {"nothing", [] {}, {kC, kB, kA}, {}},
         {"another window picked", [] { Pick(kD); }, {kC, kB, kA}, {}},
+        // Shown as the pick always was; F2 goes back once it is shown.
+        {"another window picked, then hidden by its program",
+         [] {
+             Pick(kD);
+             System().windows[kD].visible = false;
+         },
+         {kD, kC, kB, kA},
+         {}},
         {"B closed", [] { System().windows.erase(kB); }, {kC, kA}, {kB}},
         {"the pick, C, closed",
          [] {
