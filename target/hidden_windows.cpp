@@ -241,8 +241,12 @@ WindowHandle LastHiddenTarget() {
                 last = k;
             }
         }
-        if (last < 0 || StillNames(g_hidden.items[last].window, g_hidden.items[last].identity)) {
-            return last < 0 ? 0 : g_hidden.items[last].window;
+        if (last < 0) {
+            return 0;
+        }
+        const Hidden& hidden = g_hidden.items[last];
+        if (StillNames(hidden.window, hidden.identity)) {
+            return hidden.window;
         }
         RemoveAt(last); // its handle names another window now
     }
