@@ -26,6 +26,7 @@ add_executable(host_tests
     tests/host/image_parse_tests.cpp
     tests/host/target_tests.cpp
     tests/host/hide_sequence_tests.cpp
+    tests/host/walk_back_tests.cpp
     tests/host/meant_window_tests.cpp
     tests/host/refusal_tests.cpp
     tests/host/hotkey_tests.cpp

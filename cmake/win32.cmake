@@ -243,6 +243,11 @@ wh_e2e_test(hurried_hands test_hurried_hands.py
 wh_e2e_test(owned test_owned.py
     $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
     ${CMAKE_BINARY_DIR}/xcursor $<TARGET_FILE:wh_poke>)
+# F2 going back through the windows hidden before the pick, and the window menu's item that shows
+# them all.
+wh_e2e_test(walk_back test_walk_back.py
+    $<TARGET_FILE:WindowHider> $<TARGET_FILE:wh_probe> $<TARGET_FILE:wh_target_app>
+    ${CMAKE_BINARY_DIR}/xcursor)
 # What a pick takes where Windows has shapes Wine never makes: a store app's frame, the shell's
 # desktop, and the empty desktop.
 wh_e2e_test(shapes test_shapes.py

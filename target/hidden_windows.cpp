@@ -231,6 +231,27 @@ int32_t ShowRememberedHiddenWith(WindowHandle target) {
     return refused;
 }
 
+WindowHandle LastHiddenTarget() {
+    WatchHiddenWindows(); // what it would forget is not gone back to
+    for (;;) {
+        int32_t last = -1;
+        for (int32_t k = 0; k < g_hidden.count; ++k) {
+            const Hidden& h = g_hidden.items[k];
+            if (h.window == h.target && (last < 0 || h.height > g_hidden.items[last].height)) {
+                last = k;
+            }
+        }
+        if (last < 0) {
+            return 0;
+        }
+        const Hidden& hidden = g_hidden.items[last];
+        if (StillNames(hidden.window, hidden.identity)) {
+            return hidden.window;
+        }
+        RemoveAt(last); // its handle names another window now
+    }
+}
+
 void ShowEveryRememberedWindow() {
     uint32_t above = 0;
     for (;;) {

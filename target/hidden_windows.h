@@ -46,6 +46,11 @@ bool IsOwnedBy(WindowHandle window, WindowHandle owner);
 // working in is activated, or the target when none was. Returns how many the system refused to
 // show, which stay remembered.
 int32_t ShowRememberedHiddenWith(WindowHandle target);
+// The window that the latest F1 still undone hid as its target, 0 for none:
+// where F2 goes back to. What the watch would forget (a window gone, or taken
+// back by its program) is forgotten first, and so is a target whose handle
+// names another window now.
+WindowHandle LastHiddenTarget();
 // Shows every remembered window that is still the one hidden, removes its
 // mark, then forgets them all. A window whose hide is still on its way to a
 // program that is not answering looks shown now, so it is shown all the same.

@@ -9,11 +9,10 @@ WindowHandle HandleFromText();
 // The handle still names the window that was picked; "0", a closed window and
 // a handle given to another window since do not.
 bool StillPicked(WindowHandle window);
+// Makes the window the target as a pick of it does: who it belongs to, its
+// handle and its title in the title box.
+void PickWindow(WindowHandle window);
 // Who the picked window belonged to when the pick found it.
 const WindowIdentity& PickedIdentity();
-// The tool holds the picked window hidden (from F1 until F2 or its program
-// shows it); the title box and 按钮1 grey meanwhile.
-void NotePickedHidden(bool hidden);
-bool PickedHiddenByTool();
 // A key in the middle of a drag ends it where it is, as a release would.
 void EndPickForKey();

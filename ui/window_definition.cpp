@@ -52,7 +52,7 @@ const EventBinding kBindings[] = {
     // The process is ended without its window being destroyed: the same clean-up, now.
     {kWindowRecordId, EventKind::SessionEnds, OnMainWindowClosing, nullptr, nullptr},
     // Before any program is ended: their questions must come up on windows the user sees.
-    {kWindowRecordId, EventKind::SessionQueried, OnSessionQueried, nullptr, nullptr},
+    {kWindowRecordId, EventKind::SessionQueried, ShowEveryHiddenWindow, nullptr, nullptr},
     {kHideButton, EventKind::Clicked, HideTarget, nullptr, nullptr},
     {kShowButton, EventKind::Clicked, ShowTarget, nullptr, nullptr},
     // Its caption promises the F3 action, so a click does what F3 does.
@@ -64,6 +64,7 @@ const EventBinding kBindings[] = {
     // Losing the capture ends a pick as a release would.
     {kCrossHairBox, EventKind::CaptureLost, OnPickCaptureLost, nullptr, nullptr},
     {kCrossHairBox, EventKind::DragCancelled, OnPickCancel, nullptr, nullptr},
+    {kShowAllItem, EventKind::Clicked, ShowEveryHiddenWindow, nullptr, nullptr},
     {kChooseKeysItem, EventKind::Clicked, OnChooseKeys, nullptr, nullptr},
     // Read afresh each time the menu opens: another program may have changed it.
     {kStartWithWindowsItem, EventKind::MenuOpening, ShowStartWithWindows, nullptr, nullptr},
@@ -71,6 +72,7 @@ const EventBinding kBindings[] = {
 };
 
 const MenuItemRow kMenuItems[] = {
+    {kShowAllItem, kShowAllCommand, kShowAllCaption, false},
     {kChooseKeysItem, kChooseKeysCommand, kChooseKeysCaption, false},
     {kStartWithWindowsItem, kStartWithWindowsCommand, kStartWithWindowsCaption, true},
 };

@@ -36,14 +36,17 @@ constexpr int32_t kShowButton = 369164475;     // 按钮2, F2
 constexpr int32_t kHideToolButton = 369164476; // 超按钮3, F3
 constexpr int32_t kChooseKeysItem = 369164477; // the window menu's "选择按键"
 constexpr int32_t kStartWithWindowsItem = 369164478; // the window menu's "开机时启动"
+constexpr int32_t kShowAllItem = 369164479; // the window menu's "显示全部隐藏的窗口"
 
 // The window menu's own items: their commands (below the system's, 0xF000,
 // with the low four bits clear) and captions. Their mnemonics differ from the
-// system's own items' (R, M, S, N, X, C).
+// system's own items' (R, M, S, N, X, C, and Wine's 关于 Wine, A).
 constexpr uint16_t kChooseKeysCommand = 0x0110;
 constexpr wchar_t kChooseKeysCaption[] = L"选择按键(&K)…";
 constexpr uint16_t kStartWithWindowsCommand = 0x0120;
 constexpr wchar_t kStartWithWindowsCaption[] = L"开机时启动(&B)";
+constexpr uint16_t kShowAllCommand = 0x0130;
+constexpr wchar_t kShowAllCaption[] = L"显示全部隐藏的窗口(&H)";
 
 // The window classes, as other programs find the window by them.
 constexpr wchar_t kMainWindowClass[] = L"WindowHiderMain";

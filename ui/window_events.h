@@ -13,10 +13,11 @@ void OnMainWindowCreated();
 // The window will be destroyed, or the session ends (the process is ended
 // without it): every window the tool hid is shown again.
 void OnMainWindowClosing();
-// The system asks whether the session may end, before it ends any program:
-// every window the tool hid is shown again, so that a program's own question
-// ("save changes?") is seen; the tool goes on.
-void OnSessionQueried();
+// The window menu's "显示全部隐藏的窗口", and the system asking whether the
+// session may end, before it ends any program (so that a program's own
+// question, "save changes?", is seen): every window the tool hid is shown
+// again; the tool goes on, and the pick stays.
+void ShowEveryHiddenWindow();
 
 // The window menu's "选择按键": the dialog that chooses the keys.
 void OnChooseKeys();

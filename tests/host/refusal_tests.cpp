@@ -118,7 +118,7 @@ TEST_F(RefusalTest, TheSessionsQuestionShowsEveryHiddenWindow) {
     HideTarget();
     ASSERT_FALSE(Visible(kMain));
     ASSERT_FALSE(Visible(kPopup));
-    OnSessionQueried();
+    ShowEveryHiddenWindow();
     for (WindowHandle w : {kMain, kPopup}) {
         EXPECT_TRUE(Visible(w)) << w;
         EXPECT_FALSE(System().windows[w].marked) << w;
