@@ -46,7 +46,7 @@ constexpr wchar_t kChooseKeysCaption[] = L"选择按键(&K)…";
 constexpr uint16_t kStartWithWindowsCommand = 0x0120;
 constexpr wchar_t kStartWithWindowsCaption[] = L"开机时启动(&B)";
 constexpr uint16_t kShowAllCommand = 0x0130;
-constexpr wchar_t kShowAllCaption[] = L"显示全部隐藏的窗口(&H)";
+constexpr wchar_t kShowAllCaption[] = L"显示全部隐藏的窗口(&A)";
 
 // The window classes, as other programs find the window by them.
 constexpr wchar_t kMainWindowClass[] = L"WindowHiderMain";

@@ -2,12 +2,14 @@
 """F2 going back through the windows the tool hid, and the window menu's item that shows them all,
 with the real WindowHider.exe under Wine and real input: A, then B picked and hidden with F1; F2
 shows B, F2 again shows A, which is then the pick (its title in the title box) and F1 hides it
-again; Alt+Space and the item's letter show every hidden window and the tool goes on with its pick. Runs inside
+again; the item, chosen from the window menu (Alt+Space) with the keys, shows every hidden window and
+the tool goes on with its pick. Runs inside
 tests/wine/wine-env.sh.
 
     python3 test_walk_back.py WindowHider.exe wh_probe.exe wh_target_app.exe xcursor
 """
 import os
+import re
 import sys
 
 import e2e_support as support
@@ -15,9 +17,16 @@ import test_pick as pick
 from e2e_support import (Target, caller_line, check_window, numbers, ok, probe_facts,
                          start_tool, unmarked, wait_mark, wait_until, wait_value, win, xdotool)
 
-# The letter of the window menu's item, from its caption.
 SHOW_ALL = support.source_constant("ui/window_definition.h", "kShowAllCaption")
-SHOW_ALL_KEY = SHOW_ALL[SHOW_ALL.index("&") + 1].lower()
+
+
+def rows_from_the_end(item):
+    """How many Up presses reach `item` in the open window menu: the tool's rows close it, in the
+    order of the definition's kMenuItems."""
+    with open(os.path.join(support.SOURCE, "ui", "window_definition.cpp"), encoding="utf-8") as f:
+        block = re.search(r"kMenuItems\[\] = \{(.*?)\n\};", f.read(), re.S).group(1)
+    rows = re.findall(r"\{(k\w+Item),", block)
+    return len(rows) - rows.index(item)
 
 
 def press(name):
@@ -35,16 +44,21 @@ def activate_tool():
 
 
 def show_all_from_menu():
-    """Alt+Space and the item's letter, as the user chooses it."""
+    """Alt+Space and the item chosen with the keys. Not with its letter, A: Wine's window menu has
+    an item of its own with that letter ("关于 Wine"), and Wine's menus run the first item of a
+    letter at once; Windows has no such item."""
     line = caller_line()
     activate_tool()
     xdotool("key", "alt+space")
     facts = wait_value(lambda: probe_facts("menu"), lambda f: f.get("exists") == "1")
     ok(facts.get("exists") == "1", "Alt+Space opens the window menu", line)
-    press(SHOW_ALL_KEY)
+    ups = rows_from_the_end("kShowAllItem")
+    for _ in range(ups):
+        press("Up")
+    press("Return")
     gone = wait_value(lambda: probe_facts("menu"), lambda f: f.get("exists") == "0")
-    ok(gone.get("exists") == "0", "%s chooses %s and closes the menu"
-       % (SHOW_ALL_KEY.upper(), SHOW_ALL), line)
+    ok(gone.get("exists") == "0", "Up x%d and Enter choose %s and close the menu"
+       % (ups, SHOW_ALL), line)
 
 
 def run_back_and_show_all():

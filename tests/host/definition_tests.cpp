@@ -176,8 +176,7 @@ TEST(WindowDefinition, EveryBindingRunsAHandlerOfItsKind) {
 
 // The window menu's own items: commands the system leaves to programs (below
 // 0xF000, low four bits clear, as WM_SYSCOMMAND masks them), their bindings,
-// and mnemonics that none of the system's items (R, M, S, N, X, C; under Wine
-// also 关于 Wine, A, which a letter taken twice would open instead) or each
+// and mnemonics that none of the system's items (R, M, S, N, X, C) or each
 // other's take.
 TEST(WindowDefinition, TheWindowMenuItems) {
     const WindowDefinition& d = Main();
@@ -187,12 +186,12 @@ TEST(WindowDefinition, TheWindowMenuItems) {
         int32_t recordId;
         bool checkItem;
     } cases[] = {
-        {kShowAllCommand, L"显示全部隐藏的窗口(&H)", kShowAllItem, false},
+        {kShowAllCommand, L"显示全部隐藏的窗口(&A)", kShowAllItem, false},
         {kChooseKeysCommand, L"选择按键(&K)…", kChooseKeysItem, false},
         {kStartWithWindowsCommand, L"开机时启动(&B)", kStartWithWindowsItem, true},
     };
     ASSERT_EQ(d.menuItemCount, static_cast<int>(sizeof cases / sizeof cases[0]));
-    std::wstring mnemonics = L"RMSNXCA";
+    std::wstring mnemonics = L"RMSNXC";
     for (const auto& c : cases) {
         const MenuItemRow* item = FindMenuItem(d, c.command);
         ASSERT_NE(item, nullptr) << c.command;
