@@ -138,6 +138,17 @@ def close_tool(tool, how):
     support.wait_exit(tool, how)
 
 
+def picked_beside_another(name, why):
+    """A target beside the tool, picked with a drag, and another program's window in front, so
+    that the keys reach the tool as a hotkey: (target, other, the target's rectangle)."""
+    target = hotkeys.Placed(pick.LEFT, name)
+    other = hotkeys.Placed(pick.LOW, "somewhere else")
+    rect = support.win(target.window).get("rect")
+    pick.drag_onto(pick.client_centre(pick.LEFT), name, why)
+    hotkeys.focus_other(other)
+    return target, other, rect
+
+
 def f1_free_for_another_program(label, presses):
     """wh_poke registers plain F1 as another program; presses are F1 pressed meanwhile."""
     line = caller_line()
@@ -197,11 +208,7 @@ def run_choose_keep_and_restore():
     ok(HIDE_VALUE in stored and "0x%x" % CTRL_ALT_H_STORED in stored.lower(),
        "Ctrl+Alt+H is kept: %s" % stored.split())
 
-    target = hotkeys.Placed(pick.LEFT, "chosen key target")
-    other = hotkeys.Placed(pick.LOW, "somewhere else")
-    rect = support.win(target.window).get("rect")
-    pick.drag_onto(pick.client_centre(pick.LEFT), "chosen key target", "pick for Ctrl+Alt+H")
-    hotkeys.focus_other(other)
+    target, other, rect = picked_beside_another("chosen key target", "pick for Ctrl+Alt+H")
     xdotool("key", "ctrl+alt+h")
     support.check_window("the target", target.window, False, rect, "Ctrl+Alt+H")
     hotkeys.press("F2")
@@ -286,11 +293,7 @@ def run_one_key_hides_and_shows():
        TOOL_VALUE.lower() not in stored and stored.count("0x%x" % F5) == 2,
        "F5 is kept for hiding and for showing: %s" % stored.split())
 
-    target = hotkeys.Placed(pick.LEFT, "one key target")
-    other = hotkeys.Placed(pick.LOW, "somewhere else")
-    rect = support.win(target.window).get("rect")
-    pick.drag_onto(pick.client_centre(pick.LEFT), "one key target", "pick for F5")
-    hotkeys.focus_other(other)
+    target, other, rect = picked_beside_another("one key target", "pick for F5")
     hide_and_show_with("F5", target, rect, "one key")
     close_tool(tool, "WM_CLOSE")
 

@@ -313,6 +313,22 @@ class ChosenKeysTest : public HandlerTest {
         return {System().captions[kHideButton], System().captions[kShowButton],
                 System().captions[kHideToolButton]};
     }
+    // A start with these values stored: the keys it registers, "modifiers key" each.
+    static std::vector<std::string> StartWithStored(const StoredValue stored[kActionCount]) {
+        ResetSystem();
+        System().properties[{kWindowRecordId, kPropVisible}] = 1;
+        for (int k = 0; k < kActionCount; ++k) {
+            if (stored[k].kind != StoredKind::Missing) {
+                Store(k, stored[k].kind, stored[k].number);
+            }
+        }
+        OnMainWindowCreated();
+        std::vector<std::string> registered;
+        for (const std::string& call : System().hotkeyCalls) {
+            registered.push_back(call.substr(std::strlen("register ")));
+        }
+        return registered;
+    }
 };
 
 TEST_F(ChosenKeysTest, StoredValuesThatCannotBeUsedLeaveTheirActionItsDefault) {
@@ -359,19 +375,7 @@ TEST_F(ChosenKeysTest, StoredValuesThatCannotBeUsedLeaveTheirActionItsDefault) {
          {"0 112", "5 65", "0 114"}},
     };
     for (const auto& c : cases) {
-        ResetSystem();
-        System().properties[{kWindowRecordId, kPropVisible}] = 1;
-        for (int k = 0; k < kActionCount; ++k) {
-            if (c.stored[k].kind != StoredKind::Missing) {
-                Store(k, c.stored[k].kind, c.stored[k].number);
-            }
-        }
-        OnMainWindowCreated();
-        std::vector<std::string> registered;
-        for (const std::string& call : System().hotkeyCalls) {
-            registered.push_back(call.substr(std::strlen("register ")));
-        }
-        EXPECT_EQ(registered, c.registered) << c.name;
+        EXPECT_EQ(StartWithStored(c.stored), c.registered) << c.name;
         EXPECT_EQ(Ids(), (std::vector<int32_t>{33001, 33002, 33003})) << c.name;
         EXPECT_EQ(System().storeCalls, 0) << c.name << ": reading writes nothing";
         for (const std::string& line : System().log) {
@@ -438,19 +442,7 @@ TEST_F(ChosenKeysTest, AStoredKeyForHidingAndShowingIsOneKeyAgain) {
          {"Ctrl+Alt+H\r\n隐藏窗口", "F2 显示窗口", "F3 隐藏工具"}},
     };
     for (const auto& c : cases) {
-        ResetSystem();
-        System().properties[{kWindowRecordId, kPropVisible}] = 1;
-        for (int k = 0; k < kActionCount; ++k) {
-            if (c.stored[k].kind != StoredKind::Missing) {
-                Store(k, c.stored[k].kind, c.stored[k].number);
-            }
-        }
-        OnMainWindowCreated();
-        std::vector<std::string> registered;
-        for (const std::string& call : System().hotkeyCalls) {
-            registered.push_back(call.substr(std::strlen("register ")));
-        }
-        EXPECT_EQ(registered, c.registered) << c.name;
+        EXPECT_EQ(StartWithStored(c.stored), c.registered) << c.name;
         EXPECT_EQ(Ids(), c.ids) << c.name;
         EXPECT_EQ(Captions(), c.captions) << c.name;
         ExpectHeldAsInUse(Ids(), c.name);
