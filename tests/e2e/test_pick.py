@@ -382,13 +382,15 @@ def run_close_shows_hidden():
                 break
             targets.append((name, target, win(target.window).get("rect")))
             drag_onto(client_centre(place), name, "pick " + name)
-            if k > 0:
-                # 按钮1 stays disabled from hiding the one before; 按钮2 enables it again.
+            if k == 0:
+                click_control(BUTTON1)
+                check_window(name, target.window, False, targets[-1][2], "按钮1 on " + name)
+            else:
+                # 按钮1 stays disabled from hiding the one before, and F1 stays active (按钮2
+                # would go back to the one hidden before).
                 check_enabled("0", "after picking %s while another is hidden" % name)
-                click_control(BUTTON2)
-                check_enabled("1", "按钮2 before hiding " + name)
-            click_control(BUTTON1)
-            check_window(name, target.window, False, targets[-1][2], "按钮1 on " + name)
+                xdotool("key", "F1")
+                check_window(name, target.window, False, targets[-1][2], "F1 on " + name)
         for name, target, rect in targets:
             check_window(name, target.window, False, rect, label + ", before Esc")
         close_with_esc(process, label)
