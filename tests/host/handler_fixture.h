@@ -28,6 +28,12 @@ class HandlerTest : public ::testing::Test {
         ReleaseGlobals();
         EXPECT_EQ(Host().live, 0) << "blocks left behind";
     }
+    // Between a table's cases: a fresh tool and fresh windows, as a test of its
+    // own would have.
+    void Refresh() {
+        TearDown();
+        SetUp();
+    }
     // A drag from the cross-hair onto the window, as the user makes it.
     static void Pick(WindowHandle window) {
         OnPickPress(1, 1, 0);

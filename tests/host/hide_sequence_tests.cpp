@@ -218,13 +218,10 @@ TEST_F(HideSequenceTest, EachKeyMakesItsCallsInTheirOrder) {
                {"Unmark " + Of(kUpper), "ReleaseHeldProcess"}}),
          {}},
     };
-    bool first = true;
     for (const auto& c : cases) {
-        if (!first) { // a fresh tool and fresh windows for each case
-            TearDown();
-            SetUp();
+        if (&c != cases) {
+            Refresh();
         }
-        first = false;
         c.before();
         System().log.clear();
         c.act();

@@ -42,13 +42,10 @@ TEST_F(RefusalTest, ARefusedHideLeavesNothingBehindAndSaysWhy) {
         {"the popup's mark", kPopup, true, false, true, true},
         {"the popup's hide", kPopup, false, true, true, true},
     };
-    bool first = true;
     for (const auto& c : cases) {
-        if (!first) { // a fresh tool and fresh windows for each case
-            TearDown();
-            SetUp();
+        if (&c != cases) {
+            Refresh();
         }
-        first = false;
         System().windows[c.refusing].refusesMark = c.mark;
         System().windows[c.refusing].refusesMove = c.move;
         Pick(kMain);

@@ -115,14 +115,11 @@ TEST_F(WalkBackTest, EachF2GoesOneBackAndThatWindowBecomesThePick) {
          {kC, kB, kA},
          {}},
     };
-    bool first = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meanwhile);
-        if (!first) { // a fresh tool and fresh windows for each case
-            TearDown();
-            SetUp();
+        if (&c != cases) {
+            Refresh();
         }
-        first = false;
         c.act();
         const bool otherPick = Stored() == std::to_string(kD);
         System().log.clear();
@@ -202,14 +199,11 @@ TEST_F(WalkBackTest, ShowAllShowsEveryHiddenWindowAndKeepsThePick) {
         {"the last window hidden", kC},
         {"a window picked since", kD},
     };
-    bool first = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pick);
-        if (!first) {
-            TearDown();
-            SetUp();
+        if (&c != cases) {
+            Refresh();
         }
-        first = false;
         if (c.picked == kD) {
             Pick(kD);
         }
